@@ -9,6 +9,8 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -31,16 +33,14 @@ constexpr int kFeatureReportSize = 9; // id 0 + 8-byte block
 constexpr int kPayloadCapacity = int(sizeof(Hid_Thread::Reports::payloadBuffer));
 constexpr unsigned char kSettleReport[4] = {0x04, 0x04, 0x00, 0x00};
 
-// Releases the transport on every way out of an exchange.
+// Releases the transport on every way out of an exchange. The command interface stays
+// open: hidraw keeps input reports per open file, so closing it would lose the bulk frames
+// the mouse sends next.
 class ExchangeEnd
 {
 public:
     explicit ExchangeEnd(Hid_Thread* hid) : m_hid(hid) {}
-    ~ExchangeEnd()
-    {
-        m_hid->closeCommandInterface();
-        m_hid->transportIdle.store(true);
-    }
+    ~ExchangeEnd() { m_hid->transportIdle.store(true); }
 
 private:
     Hid_Thread* m_hid;
@@ -130,9 +130,17 @@ void Hid_Thread::swichCurDevice(uint did)
     }
     if (currentDevice == 0 || currentDevice == 1)
         loadSecrecyCode(currentDevice, m_configPath);
+    // The accepted interface stays open for every exchange until the device goes away. An
+    // idle transport gets a fresh handle (a device plugged in again may have come back on
+    // the same path, and the old handle would be dead); an exchange in flight keeps its own.
     QMutexLocker use(&m_commandUse);
-    deviceConnected = openInterfaceLocked(int(currentDevice), Interface::Command) != nullptr;
-    closeInterfaceLocked(Interface::Command);
+    const bool reopen = transportIdle.load();
+    HidDevice* h = interfaceLocked(int(currentDevice), Interface::Command, reopen);
+    deviceConnected = h != nullptr;
+    if (!h)
+        closeInterfaceLocked(Interface::Command);
+    // Whether or not it answers now, the next read may try it again.
+    m_readsStalled.store(false);
 }
 
 void Hid_Thread::startMonitor(uint did)
@@ -147,6 +155,7 @@ void Hid_Thread::stopMonitor()
     monitorRunning.store(false);
     // Bounded: the task looks at the flag after every read, and each read is bounded.
     monitorFuture.waitForFinished();
+    closeEventInterface();
 }
 
 void Hid_Thread::deviceMonitor(uint did)
@@ -157,13 +166,18 @@ void Hid_Thread::deviceMonitor(uint did)
         if (index < 0 || index >= devices.size() || devices.at(index)->eventPath.isEmpty())
             return;
     }
+    // One handle for the whole run: reports that arrive between two reads wait in its
+    // queue instead of being dropped with a closed file.
     while (monitorRunning.load()) {
         int n = 0;
         {
             QMutexLocker use(&m_eventUse);
-            HidDevice* h = openInterfaceLocked(index, Interface::Event);
+            HidDevice* h = interfaceLocked(index, Interface::Event);
             if (!h) {
                 qDebug("Device removed");
+                QMutexLocker l(&m_lock);
+                if (index < devices.size())
+                    devices.at(index)->eventPath.clear();
                 monitorRunning.store(false);
                 return;
             }
@@ -171,7 +185,12 @@ void Hid_Thread::deviceMonitor(uint did)
             n = h->readTimeout(report, sizeof report, kMonitorReadTimeoutMs);
             if (n == 4 && std::memcmp(report, kSettleReport, 4) == 0)
                 settled.store(true);
-            closeInterfaceLocked(Interface::Event);
+            if (n > 0)
+                m_readsStalled.store(false);
+            // A failed read closes the interface; the next pass opens it again, or finds
+            // the device gone.
+            if (n < 0)
+                closeInterfaceLocked(Interface::Event);
         }
         // A read that fails at once (while the interface still opens) would otherwise spin
         // this pool thread; keep the pass as long as a timed-out read.
@@ -184,40 +203,38 @@ void Hid_Thread::deviceMonitor(uint did)
     }
 }
 
-HidDevice* Hid_Thread::openInterfaceLocked(int index, Interface which)
+HidDevice* Hid_Thread::interfaceLocked(int index, Interface which, bool reopen)
 {
+    const bool command = which == Interface::Command;
     HidDevice* old = nullptr;
     QString path;
     {
         QMutexLocker l(&m_lock);
-        if (index < 0 || index >= devices.size())
-            return nullptr;
-        const DeviceRecord* record = devices.at(index);
-        path = which == Interface::Command ? record->commandPath : record->eventPath;
-        if (path.isEmpty())
-            return nullptr;
-        HidDevice*& handle = which == Interface::Command ? commandHandle : eventHandle;
+        HidDevice*& handle = command ? commandHandle : eventHandle;
+        QString& openPath = command ? m_commandHandlePath : m_eventHandlePath;
+        if (index >= 0 && index < devices.size()) {
+            const DeviceRecord* record = devices.at(index);
+            path = command ? record->commandPath : record->eventPath;
+        }
+        if (handle && !reopen && !path.isEmpty() && openPath == path)
+            return handle;
+        // Not open, opened on a path the device no longer has, or a fresh one is asked for.
         old = handle;
         handle = nullptr;
+        openPath.clear();
     }
     delete old;
+    if (path.isEmpty())
+        return nullptr;
 
     HidDevice* h = m_backend->open(path.toLocal8Bit());
+    if (!h)
+        return nullptr; // the path stays listed: the next exchange tries it again
+    h->setBlocking(true);
     QMutexLocker l(&m_lock);
-    if (h) {
-        h->setBlocking(true);
-        (which == Interface::Command ? commandHandle : eventHandle) = h;
-        return h;
-    }
-    // Forget the path until the next check; a check that ran meanwhile may have found a
-    // new one, which stays.
-    if (index < devices.size()) {
-        QString& recorded = which == Interface::Command ? devices.at(index)->commandPath
-                                                        : devices.at(index)->eventPath;
-        if (recorded == path)
-            recorded.clear();
-    }
-    return nullptr;
+    (command ? commandHandle : eventHandle) = h;
+    (command ? m_commandHandlePath : m_eventHandlePath) = path;
+    return h;
 }
 
 void Hid_Thread::closeInterfaceLocked(Interface which)
@@ -225,9 +242,11 @@ void Hid_Thread::closeInterfaceLocked(Interface which)
     HidDevice* h = nullptr;
     {
         QMutexLocker l(&m_lock);
-        HidDevice*& handle = which == Interface::Command ? commandHandle : eventHandle;
+        const bool command = which == Interface::Command;
+        HidDevice*& handle = command ? commandHandle : eventHandle;
         h = handle;
         handle = nullptr;
+        (command ? m_commandHandlePath : m_eventHandlePath).clear();
     }
     delete h;
 }
@@ -235,13 +254,13 @@ void Hid_Thread::closeInterfaceLocked(Interface which)
 HidDevice* Hid_Thread::openCurrentDevice(int index)
 {
     QMutexLocker use(&m_commandUse);
-    return openInterfaceLocked(index, Interface::Command);
+    return interfaceLocked(index, Interface::Command);
 }
 
 HidDevice* Hid_Thread::openEventInterface(int index)
 {
     QMutexLocker use(&m_eventUse);
-    return openInterfaceLocked(index, Interface::Event);
+    return interfaceLocked(index, Interface::Event);
 }
 
 void Hid_Thread::closeCommandInterface()
@@ -274,8 +293,13 @@ quint32 Hid_Thread::reportLengthOf(int index) const
 int Hid_Thread::commandTransfer(int index, const std::function<int(HidDevice*)>& transfer)
 {
     QMutexLocker use(&m_commandUse);
-    HidDevice* h = openInterfaceLocked(index, Interface::Command);
-    return h ? transfer(h) : -1;
+    HidDevice* h = interfaceLocked(index, Interface::Command);
+    if (!h)
+        return -1;
+    const int result = transfer(h);
+    if (result < 0)
+        closeInterfaceLocked(Interface::Command);
+    return result;
 }
 
 // --- blocks ------------------------------------------------------------------------------
@@ -341,7 +365,7 @@ void Hid_Thread::waitQuiet()
     }
 }
 
-bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup)
+bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup, bool drainStale)
 {
     setup.index = int(currentDevice);
     if (!languageChecksumOk.load() || length < 0 || length > kPayloadCapacity)
@@ -352,6 +376,18 @@ bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup)
     // A payload needs frames to travel in; refuse before the device sees the command.
     if (length > 0 && (setup.reportLength == 0 || setup.reportLength > kMaxReportLength))
         return false;
+
+    // Frames left over from an earlier exchange (one that failed half-way, or a report the
+    // mouse sent unasked) would be read as this get's first chunks.
+    if (drainStale) {
+        std::vector<unsigned char> frame(size_t(setup.reportLength) + 1, 0);
+        for (int i = 0; i < kMaxStaleReports; ++i) {
+            if (commandTransfer(setup.index, [&frame](HidDevice* h) {
+                    return h->readTimeout(frame.data(), frame.size(), 0);
+                }) <= 0)
+                break;
+        }
+    }
 
     // The table and the code can change under a later check; use one view of them.
     setup.scrambled = isEncode;
@@ -368,43 +404,56 @@ bool Hid_Thread::sendExchange(int length, bool settle)
 {
     ExchangeEnd end(this);
     ExchangeSetup setup;
-    if (!beginExchange(length, setup))
+    if (!beginExchange(length, setup, false))
         return false;
     if (settle)
         waitQuiet();
-    if (length == 0)
-        return true;
-
-    const int rl = int(setup.reportLength);
-    const int chunk = qMin(length, rl);
-    std::vector<unsigned char> frame(size_t(rl) + 1, 0);
-    for (int offset = 0; offset < length; offset += chunk) {
-        frame[0] = 0;
-        // The last frame carries a whole chunk; past the end of the buffer it carries 0.
-        const int inBuffer = qMin(chunk, kPayloadCapacity - offset);
-        std::memcpy(frame.data() + 1, payloadBuffer + offset, size_t(inBuffer));
-        std::memset(frame.data() + 1 + inBuffer, 0, size_t(chunk - inBuffer));
-        const int written = commandTransfer(
-            setup.index, [&frame](HidDevice* h) { return h->write(frame.data(), frame.size()); });
-        if (written < 0)
-            return false;
-        sleepMs(8);
+    if (length > 0) {
+        const int rl = int(setup.reportLength);
+        const int chunk = qMin(length, rl);
+        std::vector<unsigned char> frame(size_t(rl) + 1, 0);
+        for (int offset = 0; offset < length; offset += chunk) {
+            frame[0] = 0;
+            // The last frame carries a whole chunk; past the end of the buffer it carries 0.
+            const int inBuffer = qMin(chunk, kPayloadCapacity - offset);
+            std::memcpy(frame.data() + 1, payloadBuffer + offset, size_t(inBuffer));
+            std::memset(frame.data() + 1 + inBuffer, 0, size_t(chunk - inBuffer));
+            const int written = commandTransfer(setup.index, [&frame](HidDevice* h) {
+                return h->write(frame.data(), frame.size());
+            });
+            if (written < 0)
+                return false;
+            sleepMs(8);
+        }
+        if (settle)
+            waitQuiet();
     }
-    if (settle)
-        waitQuiet();
+    // The mouse took the whole command: it answers again.
+    m_readsStalled.store(false);
     return true;
 }
 
 bool Hid_Thread::receiveExchange(int length)
 {
     ExchangeEnd end(this);
+    // A mouse that stopped answering is not waited for again and again: one time-out is
+    // enough, the rest of the reads fail at once until it answers.
+    if (m_readsStalled.load())
+        return false;
+    return runWhileHandlingEvents([this, length] { return receiveTransfers(length); });
+}
+
+bool Hid_Thread::receiveTransfers(int length)
+{
     ExchangeSetup setup;
-    if (!beginExchange(length, setup))
+    if (!beginExchange(length, setup, length > 0))
         return false;
     reports.inReportId = 0;
     const int got = commandTransfer(setup.index, [this](HidDevice* h) {
         return h->getFeatureReport(&reports.inReportId, kFeatureReportSize);
     });
+    if (got < 0)
+        m_readsStalled.store(true);
     // A short answer would mix fresh bytes with the last command's.
     if (got < kFeatureReportSize)
         return false;
@@ -418,17 +467,41 @@ bool Hid_Thread::receiveExchange(int length)
     const int chunk = qMin(length, rl);
     std::vector<unsigned char> frame(size_t(rl) + 1, 0);
     for (int offset = 0; offset < length; offset += chunk) {
-        std::fill(frame.begin(), frame.end(), 0);
-        // Bounded: a device that never sends its report must not hold the caller.
-        const int read = commandTransfer(setup.index, [&frame](HidDevice* h) {
-            return h->readTimeout(frame.data(), frame.size(), kBulkReadTimeoutMs);
-        });
-        if (read <= 0)
+        // Bounded: a device that never sends its report must not hold the caller. Only a
+        // whole report counts as a frame; anything shorter is not this exchange's data.
+        const QDeadlineTimer deadline(kBulkReadTimeoutMs, Qt::PreciseTimer);
+        int read = 0;
+        do {
+            std::fill(frame.begin(), frame.end(), 0);
+            const int wait = int(qMax<qint64>(0, deadline.remainingTime()));
+            read = commandTransfer(setup.index, [&frame, wait](HidDevice* h) {
+                return h->readTimeout(frame.data(), frame.size(), wait);
+            });
+        } while (read > 0 && read != rl && !deadline.hasExpired());
+        if (read != rl) {
+            m_readsStalled.store(true);
             return false;
+        }
         std::memcpy(payloadBuffer + offset, frame.data(),
                     size_t(qMin(chunk, kPayloadCapacity - offset)));
     }
     return true;
+}
+
+bool Hid_Thread::runWhileHandlingEvents(const std::function<bool()>& work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return work();
+    // The caller still gets the answer before this returns, but the window keeps drawing
+    // and taking input while the mouse takes its time (up to a time-out per frame).
+    QFutureWatcher<bool> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(work));
+    if (!watcher.isFinished())
+        loop.exec();
+    return watcher.future().result();
 }
 
 void Hid_Thread::startSendExchange(int length, bool settle)

@@ -50,8 +50,10 @@ public:
     void setSleeper(std::function<void(int ms)> sleeper);
     void sleepMs(int ms) const;
 
-    // Bound of one bulk input read, in milliseconds.
+    // Bound of one bulk input frame, in milliseconds.
     static constexpr int kBulkReadTimeoutMs = 1000;
+    // Most stale input reports drained before a get with payload (hidraw queues 64).
+    static constexpr int kMaxStaleReports = 64;
     // Bound of one read of the device monitor, in milliseconds.
     static constexpr int kMonitorReadTimeoutMs = 500;
     // Largest report length an exchange accepts (the biggest report hidraw carries).
@@ -83,6 +85,10 @@ public:
     void startSendExchange(int length, bool settle);
     // Waits (bounded) until the last started pool exchange has ended. For tests and shutdown.
     bool waitForIdle(int timeoutMs = 5000);
+    // True once a read from the device has failed or timed out: further gets fail at once,
+    // without waiting, until the device answers again (a set goes through, the monitor
+    // reads a report) or a check accepts it.
+    bool readsStalled() const { return m_readsStalled.load(); }
 
     QWidget* owner = nullptr;
     uint currentDevice = 1;
@@ -168,8 +174,13 @@ private:
     QList<DeviceRecord*> devices;
     HidDevice* commandHandle = nullptr;
     HidDevice* eventHandle = nullptr;
+    // The path each handle was opened on, so a check that finds the device elsewhere (or
+    // not at all) is noticed and the old handle is not used for it.
+    QString m_commandHandlePath;
+    QString m_eventHandlePath;
     QFuture<void> monitorFuture;
     QFuture<bool> exchangeFuture;
+    std::atomic<bool> m_readsStalled{false};
 
     // Held by whoever opens, uses or closes the command (event) interface, so the check on
     // the GUI thread never closes a handle under a running transfer. Lock order: a use
@@ -179,11 +190,20 @@ private:
     QString m_configPath = QStringLiteral("./modules/setting/apConfig.bin");
 
     enum class Interface { Command, Event };
-    HidDevice* openInterfaceLocked(int index, Interface which);
+    // With the interface's use lock held: the open handle of record `index`'s interface,
+    // opened now when it is not open yet (or was opened on another path). `reopen` closes
+    // an open handle first. nullptr when the record has no such path or the open failed.
+    HidDevice* interfaceLocked(int index, Interface which, bool reopen = false);
     void closeInterfaceLocked(Interface which);
-    // Opens the command interface of record `index` anew and runs one transfer on it.
+    // Runs one transfer on the command interface of record `index`, opening it when it is
+    // not open. A transfer that fails closes the interface; the next one opens it again.
     // Returns the transfer's result, or -1 when the interface did not open.
     int commandTransfer(int index, const std::function<int(HidDevice*)>& transfer);
+    // The transfers of a get after the claim and the gate: drain, block, answer, frames.
+    bool receiveTransfers(int length);
+    // Runs `work` on a worker while this (GUI) thread goes on handling events, and returns
+    // its result; off the GUI thread it simply calls it.
+    bool runWhileHandlingEvents(const std::function<bool()>& work);
     // Report length of record `index` (0 when there is none), read under the lock.
     quint32 reportLengthOf(int index) const;
 
@@ -200,5 +220,6 @@ private:
     };
     // The part both exchanges share: the gate, the report-length check, scrambling and
     // sending the command block. False when the exchange must fail.
-    bool beginExchange(int length, ExchangeSetup& setup);
+    // `drainStale` first reads away input reports still queued from earlier.
+    bool beginExchange(int length, ExchangeSetup& setup, bool drainStale);
 };

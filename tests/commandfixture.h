@@ -101,11 +101,12 @@ public:
         backend.queueFeatureAnswer(QByteArray(1, '\0') + answer8.leftJustified(8, '\0', true));
     }
 
-    // Queues `payload` as input reports of the device's report length.
+    // Queues `payload` as input reports of the device's report length, sent in answer to
+    // the next command block.
     void queueBulkIn(const QByteArray& payload)
     {
         for (int offset = 0; offset < payload.size(); offset += reportLength)
-            backend.queueInputReport(
+            backend.queueInputReportAfterCommand(
                 payload.mid(offset, reportLength).leftJustified(reportLength, '\0'));
     }
 
@@ -310,7 +311,22 @@ inline void verifyGetRow(CommandFixture::Device device)
     QCOMPARE(results.toHex(' '), expected.toHex(' '));
     QCOMPARE(f.wire(T::SendFeature), QList<QByteArray>{QByteArray(1, '\0') + block});
     QCOMPARE(f.backend.count(T::GetFeature), 1);
-    QCOMPARE(f.backend.count(T::Read), (bulk.size() + f.reportLength - 1) / f.reportLength);
+    // A bulk get first reads away stale reports (time-out 0), then one read per frame.
+    int drains = 0;
+    int frames = 0;
+    bool blockSent = false;
+    for (const T& t : f.backend.transfers()) {
+        if (t.kind == T::SendFeature)
+            blockSent = true;
+        if (t.kind == T::Read && t.timeoutMs == 0) {
+            QVERIFY2(!blockSent, "stale reports are read before the block is sent");
+            ++drains;
+        } else if (t.kind == T::Read) {
+            ++frames;
+        }
+    }
+    QCOMPARE(drains, bulk.isEmpty() ? 0 : 1);
+    QCOMPARE(frames, (bulk.size() + f.reportLength - 1) / f.reportLength);
     QCOMPARE(f.backend.count(T::Write), 0);
     QVERIFY(!f.workerSleeps().contains(64));
     QVERIFY(!f.callerSleeps().contains(64));
@@ -340,7 +356,9 @@ inline void verifyNoDevice(CommandFixture::Device device)
     QCOMPARE(bytes(f.hid.answerBlock, 8), QByteArray(8, char(0x5A)));
     QCOMPARE(bytes(f.hid.payloadBuffer, 512), QByteArray(512, char(0x5A)));
 
+    // Gone: its handle was closed when it went, and it does not open again.
     f.backend.setOpenFails(true);
+    f.hid.closeCommandInterface();
     f.backend.clear();
     QCOMPARE(call(f.hid).toHex(' '), expected.toHex(' '));
     QCOMPARE(f.backend.count(T::SendFeature), 0);

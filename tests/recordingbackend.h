@@ -18,6 +18,7 @@
 #include <QQueue>
 #include <QSharedPointer>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
 
 class RecordingBackend : public HidBackend
@@ -93,6 +94,15 @@ public:
     {
         QMutexLocker l(&m_state->mutex);
         m_state->inputReports[path].enqueue(report);
+    }
+    // Like queueInputReport, but the report is sent only in answer to the next command
+    // block (feature report) on that interface, the way a mouse answers a bulk get: a
+    // transport that reads away stale reports before it sends its block must not lose it.
+    void queueInputReportAfterCommand(const QByteArray& report,
+                                      const QByteArray& path = QByteArray())
+    {
+        QMutexLocker l(&m_state->mutex);
+        m_state->answerReports.append(qMakePair(path, report));
     }
     void setStallSleepCapMs(int ms)
     {
@@ -195,6 +205,7 @@ private:
         QQueue<QByteArray> featureAnswers;
         QByteArray defaultFeatureAnswer = QByteArray(9, '\0');
         QHash<QByteArray, QQueue<QByteArray>> inputReports;
+        QList<QPair<QByteArray, QByteArray>> answerReports; // (path, report) until a command
         QList<QByteArray> failingPaths;
         QList<Transfer> log;
         int stallSleepCapMs = 0;
@@ -243,6 +254,18 @@ private:
             const QByteArray bytes(reinterpret_cast<const char*>(data), int(length));
             const int r = m_state->nextTransferFails() ? -1 : int(length);
             m_state->record(Transfer::SendFeature, bytes, m_path, r);
+            if (r >= 0) {
+                for (const auto& pending : qAsConst(m_state->answerReports)) {
+                    if (pending.first.isEmpty() || pending.first == m_path)
+                        m_state->inputReports[pending.first].enqueue(pending.second);
+                }
+                m_state->answerReports.erase(
+                    std::remove_if(m_state->answerReports.begin(), m_state->answerReports.end(),
+                                   [this](const QPair<QByteArray, QByteArray>& p) {
+                                       return p.first.isEmpty() || p.first == m_path;
+                                   }),
+                    m_state->answerReports.end());
+            }
             return r;
         }
         int getFeatureReport(unsigned char* data, size_t length) override

@@ -195,11 +195,14 @@ private slots:
         hid.swichCurDevice(hid.currentDevice);
         QCOMPARE(deviceConnected, connected);
         QVERIFY(!hid.isMonitorRunning());
-        QCOMPARE(backend.openDevices(), 0);
+        // The accepted interface stays open for the exchanges that follow.
+        QCOMPARE(backend.openDevices(), connected ? 1 : 0);
         QCOMPARE(backend.count(Transfer::Open), present ? 1 : 0);
-        QCOMPARE(backend.count(Transfer::Close), connected ? 1 : 0);
-        // A failed open forgets the path until the next check.
-        QCOMPARE(hid.deviceRecords().at(1).commandPath.isEmpty(), !connected);
+        QCOMPARE(backend.count(Transfer::Close), 0);
+        // A mouse that would not open stays listed, so the next exchange tries again.
+        QCOMPARE(hid.deviceRecords().at(1).commandPath.isEmpty(), !present);
+        hid.closeCommandInterface();
+        QCOMPARE(backend.openDevices(), 0);
         // The code is loaded before the device is opened, found or not.
         QCOMPARE(QByteArray(reinterpret_cast<char*>(SecrecyCode) + 1, 6), QByteArray("abcdef"));
     }
@@ -294,9 +297,9 @@ private slots:
             QCOMPARE(t.path, QByteArray("evt"));
             QCOMPARE(t.timeoutMs, Hid_Thread::kMonitorReadTimeoutMs);
         }
-        // Each pass opens and closes the event interface.
+        // One handle for the whole run, closed when the monitor stops.
+        QCOMPARE(backend.count(Transfer::Open), 1);
         QCOMPARE(backend.openDevices(), 0);
-        QVERIFY(backend.count(Transfer::Open) >= reads.size());
     }
 
     void monitorEndsWhenTheMouseIsGone()
@@ -310,8 +313,11 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Device removed");
         hid.startMonitor(1);
         QVERIFY(waitFor([&] { return backend.count(Transfer::Read) >= 1; }));
+        // Unplugged: the open handle fails its reads, and it does not open again.
         backend.setOpenFails(true);
+        backend.setFailOnTransfer(1, true);
         QVERIFY(waitFor([&] { return !hid.isMonitorRunning(); }));
+        QCOMPARE(backend.openDevices(), 0);
         hid.stopMonitor();
         QVERIFY(hid.deviceRecords().at(1).eventPath.isEmpty());
         QCOMPARE(hid.deviceRecords().at(1).commandPath, QStringLiteral("cmd"));

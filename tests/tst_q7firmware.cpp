@@ -255,8 +255,9 @@ void TstQ7Firmware::unplugDuringBulkGetKeepsCallerBytes()
     QByteArray macro = pattern(128, 90);
     f.hid.hid_13H_SetMacroKey(3, raw(macro));
     QVERIFY(f.hid.waitForIdle(5000));
-    // Block out, answer in, one input report: then the mouse is gone.
-    f.mouseDevice.setUnplugAfter(3);
+    // Stale reports read away, block out, answer in, one input report: then the mouse is
+    // gone.
+    f.mouseDevice.setUnplugAfter(4);
     QByteArray back(128, char(0xEE));
     f.hid.hid_93H_GetMacroKey(3, raw(back));
     QCOMPARE(back.toHex(' '), (pattern(128, 90).left(32) + QByteArray(96, char(0xEE))).toHex(' '));

@@ -238,9 +238,10 @@ private slots:
             QCOMPARE(frame.mid(1, inBuffer).toHex(), rig.payload(offset, inBuffer).toHex());
             QCOMPARE(frame.mid(1 + inBuffer), QByteArray(reportLength - inBuffer, '\0'));
         }
-        // Every transfer opens the interface anew, after the opening check.
-        QCOMPARE(rig.backend.count(Transfer::Open), 2 + frames);
-        QCOMPARE(rig.backend.openDevices(), 0);
+        // One handle carries the whole exchange and stays open for the next one.
+        QCOMPARE(rig.backend.count(Transfer::Open), 1);
+        QCOMPARE(rig.backend.count(Transfer::Close), 0);
+        QCOMPARE(rig.backend.openDevices(), 1);
         QCOMPARE(rig.backend.count(Transfer::GetFeature) + rig.backend.count(Transfer::Read), 0);
 
         QList<int> expectedSleeps;
@@ -318,7 +319,7 @@ private slots:
             QByteArray report(reportLength, '\0');
             for (int j = 0; j < reportLength; ++j)
                 report[j] = char(i * 16 + j);
-            rig.backend.queueInputReport(report, kCmd);
+            rig.backend.queueInputReportAfterCommand(report, kCmd);
             stream += report.left(qMin(length, reportLength));
         }
         std::memset(rig.hid.payloadBuffer, 0xEE, 512);
@@ -335,16 +336,23 @@ private slots:
         QCOMPARE(QByteArray(reinterpret_cast<char*>(rig.hid.answerBlock), 8).toHex(),
                  answer.toHex());
 
-        const QList<Transfer> inputs = rig.backend.transfersOfKind(Transfer::Read);
+        QList<Transfer> inputs = rig.backend.transfersOfKind(Transfer::Read);
+        // A bulk get first looks for stale reports without waiting; none are queued.
+        if (length > 0) {
+            QVERIFY(!inputs.isEmpty());
+            QCOMPARE(inputs.takeFirst().timeoutMs, 0);
+        }
         QCOMPARE(inputs.size(), reads);
-        for (const Transfer& t : inputs)
-            QCOMPARE(t.timeoutMs, Hid_Thread::kBulkReadTimeoutMs);
+        for (const Transfer& t : inputs) {
+            QVERIFY(t.timeoutMs > Hid_Thread::kBulkReadTimeoutMs - 100);
+            QVERIFY(t.timeoutMs <= Hid_Thread::kBulkReadTimeoutMs);
+        }
         const int filled = qMin(512, stream.size());
         QCOMPARE(rig.payload(0, filled).toHex(), stream.left(filled).toHex());
         if (filled < 512)
             QCOMPARE(rig.hid.payloadBuffer[filled], uchar(0xEE));
-        QCOMPARE(rig.backend.count(Transfer::Open), 3 + reads);
-        QCOMPARE(rig.backend.openDevices(), 0);
+        QCOMPARE(rig.backend.count(Transfer::Open), 1);
+        QCOMPARE(rig.backend.openDevices(), 1);
         QCOMPARE(rig.backend.count(Transfer::Write), 0);
     }
 
@@ -352,14 +360,13 @@ private slots:
     {
         Rig rig(32);
         rig.build(QByteArray::fromHex("92010000000000"));
-        rig.backend.queueInputReport(QByteArray(32, '\x11'), kCmd);
+        rig.backend.queueInputReportAfterCommand(QByteArray(32, '\x11'), kCmd);
         std::memset(rig.hid.payloadBuffer, 0x22, 64);
         rig.hid.transportIdle = false;
         QVERIFY(!rig.hid.receiveExchange(64));
         QVERIFY(rig.hid.transportIdle);
         QCOMPARE(rig.payload(0, 32), QByteArray(32, '\x11'));
         QCOMPARE(rig.payload(32, 32), QByteArray(32, '\x22'));
-        QCOMPARE(rig.backend.openDevices(), 0);
     }
 
     // Each fault fails the exchange, sends nothing after it, closes the interface and
@@ -370,27 +377,28 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("features");      // feature reports sent
-        QTest::addColumn<int>("dataTransfers"); // writes or reads attempted
-        QTest::addColumn<bool>("pathForgotten");
+        QTest::addColumn<int>("dataTransfers"); // writes or frame reads attempted
+        QTest::addColumn<bool>("stillOpen");    // the handle survives the failure
 
-        QTest::newRow("send: device absent") << false << 64 << "open" << 0 << 0 << true;
+        QTest::newRow("send: device absent") << false << 64 << "open" << 0 << 0 << false;
         QTest::newRow("send: language check failed")
             << false << 64 << "language" << 0 << 0 << false;
         QTest::newRow("send: feature report fails")
             << false << 64 << "transfer 1" << 1 << 0 << false;
         QTest::newRow("send: second frame fails") << false << 64 << "transfer 3" << 1 << 2 << false;
         QTest::newRow("send: unplugged after the block")
-            << false << 64 << "open 3" << 1 << 0 << true;
+            << false << 64 << "gone after 1" << 1 << 1 << false;
         QTest::newRow("send: negative length") << false << -1 << "none" << 0 << 0 << false;
         QTest::newRow("send: beyond the buffer") << false << 513 << "none" << 0 << 0 << false;
-        QTest::newRow("send: report length 0") << false << 8 << "rl0" << 0 << 0 << false;
-        QTest::newRow("receive: device absent") << true << 0 << "open" << 0 << 0 << true;
+        QTest::newRow("send: report length 0") << false << 8 << "rl0" << 0 << 0 << true;
+        QTest::newRow("receive: device absent") << true << 0 << "open" << 0 << 0 << false;
         QTest::newRow("receive: language check failed")
             << true << 0 << "language" << 0 << 0 << false;
         QTest::newRow("receive: answer fails") << true << 0 << "transfer 2" << 1 << 0 << false;
-        QTest::newRow("receive: short answer") << true << 0 << "short" << 1 << 0 << false;
-        QTest::newRow("receive: input fails") << true << 64 << "transfer 3" << 1 << 1 << false;
-        QTest::newRow("receive: report length 0") << true << 8 << "rl0" << 0 << 0 << false;
+        QTest::newRow("receive: short answer") << true << 0 << "short" << 1 << 0 << true;
+        // Transfer 1 is the look for stale reports, 2 the block, 3 the answer.
+        QTest::newRow("receive: input fails") << true << 64 << "transfer 4" << 1 << 1 << false;
+        QTest::newRow("receive: report length 0") << true << 8 << "rl0" << 0 << 0 << true;
     }
     void exchangeFaults()
     {
@@ -399,11 +407,11 @@ private slots:
         QFETCH(QString, fault);
         QFETCH(int, features);
         QFETCH(int, dataTransfers);
-        QFETCH(bool, pathForgotten);
+        QFETCH(bool, stillOpen);
 
         Rig rig(fault == QLatin1String("rl0") ? 0 : 32);
         for (int i = 0; i < 4; ++i)
-            rig.backend.queueInputReport(QByteArray(32, '\x01'), kCmd);
+            rig.backend.queueInputReportAfterCommand(QByteArray(32, '\x01'), kCmd);
         if (fault == QLatin1String("open"))
             rig.backend.setOpenFails(true);
         else if (fault == QLatin1String("language"))
@@ -412,9 +420,13 @@ private slots:
             rig.backend.setShortFeatureRead(1);
         else if (fault.startsWith(QLatin1String("transfer ")))
             rig.backend.setFailOnTransfer(fault.mid(9).toInt());
-        if (fault == QLatin1String("open 3")) {
-            // The interface opens for the check and the block, then the mouse is gone.
-            rig.hid.setSleeper([&rig](int) { rig.backend.setOpenFails(true); });
+        if (fault == QLatin1String("gone after 1")) {
+            // The block goes out, then the mouse is gone: its handle fails, and it does not
+            // open again.
+            rig.hid.setSleeper([&rig](int) {
+                rig.backend.setOpenFails(true);
+                rig.backend.setFailOnTransfer(2, true);
+            });
         }
         rig.build(QByteArray::fromHex("12014008000000"));
         rig.hid.transportIdle = false;
@@ -427,10 +439,14 @@ private slots:
         QVERIFY(!ok);
         QVERIFY(rig.hid.transportIdle);
         QCOMPARE(rig.backend.count(Transfer::SendFeature), features);
-        QCOMPARE(rig.backend.count(Transfer::Write) + rig.backend.count(Transfer::Read),
-                 dataTransfers);
-        QCOMPARE(rig.backend.openDevices(), 0);
-        QCOMPARE(rig.hid.deviceRecords().at(1).commandPath.isEmpty(), pathForgotten);
+        int frameReads = 0;
+        for (const Transfer& t : rig.backend.transfersOfKind(Transfer::Read))
+            frameReads += t.timeoutMs > 0 ? 1 : 0;
+        QCOMPARE(rig.backend.count(Transfer::Write) + frameReads, dataTransfers);
+        // A failed transfer closes the interface, so the next exchange opens it afresh.
+        QCOMPARE(rig.backend.openDevices(), stillOpen ? 1 : 0);
+        // The device stays listed: only a check forgets it.
+        QCOMPARE(rig.hid.deviceRecords().at(1).commandPath, QStringLiteral("cmd"));
     }
 
     void reportLengthZeroStillCarriesBareCommands()

@@ -24,11 +24,16 @@ public:
     QList<QByteArray> commands;
     QList<QByteArray> bulkOut;
     QQueue<QByteArray> bulkIn;
+    // Sent in answer to the next command block, the way the mouse answers a bulk get.
+    QList<QByteArray> bulkInAfterCommand;
     QByteArray answerBlock = QByteArray::fromHex("9108000000000066");
 
     void onCommand(const unsigned char block[8]) override
     {
         commands.append(QByteArray(reinterpret_cast<const char*>(block), 8));
+        for (const QByteArray& b : qAsConst(bulkInAfterCommand))
+            bulkIn.enqueue(b);
+        bulkInAfterCommand.clear();
     }
     void answer(unsigned char block[8]) override { std::memcpy(block, answerBlock.constData(), 8); }
     void onBulkOut(const unsigned char* data, int length) override
@@ -311,8 +316,7 @@ private slots:
         QCOMPARE(m_fw.bulkOut.size(), 4);
         QCOMPARE(m_fw.bulkOut.join(), macro);
 
-        m_fw.bulkIn.enqueue(macro.left(32));
-        m_fw.bulkIn.enqueue(macro.mid(32, 32));
+        m_fw.bulkInAfterCommand << macro.left(32) << macro.mid(32, 32);
         std::memset(hid.payloadBuffer, 0, 512);
         const uchar get[7] = {0x91, 0, 0, 0, 0, 0, 0};
         std::memcpy(hid.commandBlock, get, 7);
