@@ -19,6 +19,9 @@ Widget::Widget(QWidget* parent, const QUrl& uiSource) : QWidget(parent)
     // Coarse timers may fire 5 % early; the check is due 2048 ms after the last change.
     pollTimer.setTimerType(Qt::PreciseTimer);
     connect(&pollTimer, &QTimer::timeout, this, &Widget::checkDevice);
+    retryTimer.setInterval(kRetryDelayMs);
+    retryTimer.setSingleShot(true);
+    connect(&retryTimer, &QTimer::timeout, this, &Widget::checkDevice);
 }
 
 Widget::~Widget()
@@ -26,6 +29,7 @@ Widget::~Widget()
     // The system monitor must not call into a half-destroyed window.
     m_watcher.reset();
     pollTimer.stop();
+    retryTimer.stop();
     hid.stopMonitor();
     // A set command's exchange may still run on a pool worker and use the transport's
     // buffers; let it end before the transport goes away.
@@ -46,7 +50,9 @@ void Widget::checkDevice()
 {
     // A get command inside the check may process events while it waits for the transport;
     // a check that comes due then runs after this one instead of inside it.
-    if (m_checking) {
+    // An exchange in flight (a get waits with events flowing, a set runs on a worker) keeps
+    // its handle: a check then would renew it under the exchange and lose its answer.
+    if (m_checking || !hid.transportIdle.load()) {
         pollTimer.start();
         return;
     }
@@ -55,6 +61,10 @@ void Widget::checkDevice()
     hid.enumerateDevices(descs);
     hid.swichCurDevice(hid.currentDevice);
     controller->view->syncFW();
+    if (deviceConnected)
+        retryTimer.stop();
+    else
+        retryTimer.start();
     emit deviceChecked();
 }
 

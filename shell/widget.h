@@ -20,12 +20,17 @@ class Widget : public QWidget
 public:
     // Delay between the last device-change notification of a burst and the check.
     static constexpr int kPollDelayMs = 2048;
+    // While no mouse is accepted, a check also runs this often: a mouse that would not
+    // open for a moment is picked up without waiting for the system to report a change.
+    static constexpr int kRetryDelayMs = 3000;
 
     // uiSource: the root document; empty for the compiled-in one.
     explicit Widget(QWidget* parent = nullptr, const QUrl& uiSource = QUrl());
     ~Widget() override;
 
     QTimer pollTimer;
+    // Runs the next check while the last one accepted no mouse.
+    QTimer retryTimer;
     Ui_Controler* controller = nullptr;
     Hid_Thread hid;
 

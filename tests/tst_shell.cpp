@@ -230,6 +230,34 @@ private slots:
         QVERIFY(w->pollTimer.isActive());
     }
 
+    void aCheckWaitsForTheExchangeInFlight()
+    {
+        auto w = makeWidget();
+        QSignalSpy checks(w.get(), &Widget::deviceChecked);
+        w->hid.transportIdle = false;
+        w->checkDevice();
+        w->hid.transportIdle = true;
+        QCOMPARE(checks.count(), 0);
+        QVERIFY(w->pollTimer.isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(checks.count(), 1, 4000);
+    }
+
+    // Without an accepted mouse the window keeps looking for it; once accepted, it stops.
+    void withoutAMouseTheCheckRepeats()
+    {
+        auto w = makeWidget();
+        QSignalSpy checks(w.get(), &Widget::deviceChecked);
+        w->checkDevice();
+        QVERIFY(!deviceConnected);
+        QVERIFY(w->retryTimer.isActive());
+        m_mouse.setPresent(true);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceConnected, Widget::kRetryDelayMs + 1500);
+        m_mouse.setPresent(false);
+        QCOMPARE(checks.count(), 2);
+        QVERIFY(!w->retryTimer.isActive());
+        QVERIFY(!w->pollTimer.isActive());
+    }
+
     void movesAreRelative()
     {
         auto w = makeWidget();

@@ -449,6 +449,166 @@ private slots:
         QCOMPARE(rig.hid.deviceRecords().at(1).commandPath, QStringLiteral("cmd"));
     }
 
+    // Reports the mouse queued before this get's block (a half-read earlier answer, a report
+    // sent unasked) are read away first; a report shorter than a frame is not a frame.
+    void onlyThisGetsWholeFramesCount()
+    {
+        Rig rig(32);
+        rig.backend.queueInputReport(QByteArray(32, '\x77'), kCmd);
+        rig.backend.queueInputReport(QByteArray(32, '\x78'), kCmd);
+        rig.backend.queueInputReportAfterCommand(QByteArray(32, '\x01'), kCmd);
+        rig.backend.queueInputReportAfterCommand(QByteArray(4, '\x04'), kCmd);
+        rig.backend.queueInputReportAfterCommand(QByteArray(32, '\x02'), kCmd);
+        rig.build(QByteArray::fromHex("92010000000000"));
+        rig.hid.transportIdle = false;
+        QVERIFY(rig.hid.receiveExchange(64));
+        QCOMPARE(rig.payload(0, 64).toHex(),
+                 (QByteArray(32, '\x01') + QByteArray(32, '\x02')).toHex());
+    }
+
+    // The interface opened for the first exchange carries every later one; a transfer that
+    // fails closes it and the next exchange opens it again.
+    void oneHandleUntilATransferFails()
+    {
+        Rig rig(32);
+        rig.fillPayload();
+        for (int i = 0; i < 3; ++i) {
+            rig.build(QByteArray::fromHex("12014008000000"));
+            rig.hid.transportIdle = false;
+            QVERIFY(rig.hid.sendExchange(64, true));
+            rig.backend.queueInputReportAfterCommand(QByteArray(32, char(i)), kCmd);
+            rig.backend.queueInputReportAfterCommand(QByteArray(32, char(i)), kCmd);
+            rig.build(QByteArray::fromHex("92010000000000"));
+            rig.hid.transportIdle = false;
+            QVERIFY(rig.hid.receiveExchange(64));
+        }
+        QCOMPARE(rig.backend.count(Transfer::Open), 1);
+        QCOMPARE(rig.backend.count(Transfer::Close), 0);
+
+        rig.backend.clear();
+        rig.backend.setFailOnTransfer(1);
+        rig.build(QByteArray::fromHex("0b020000000000"));
+        rig.hid.transportIdle = false;
+        QVERIFY(!rig.hid.sendExchange(0, false));
+        QCOMPARE(rig.backend.openDevices(), 0);
+        rig.backend.setFailOnTransfer(0);
+        rig.hid.transportIdle = false;
+        QVERIFY(rig.hid.sendExchange(0, false));
+        QCOMPARE(rig.backend.count(Transfer::Open), 1);
+        QCOMPARE(rig.backend.openDevices(), 1);
+    }
+
+    // A mouse that was busy for a moment at the check is used as soon as it opens again,
+    // without waiting for the system to report a change.
+    void aFailedOpenIsTriedAgain()
+    {
+        Rig rig(32);
+        rig.backend.setOpenFails(true);
+        rig.hid.swichCurDevice(1);
+        QVERIFY(!deviceConnected);
+        rig.build(QByteArray::fromHex("0b020000000000"));
+        rig.hid.transportIdle = false;
+        QVERIFY(!rig.hid.sendExchange(0, false));
+        rig.backend.setOpenFails(false);
+        rig.hid.transportIdle = false;
+        QVERIFY(rig.hid.sendExchange(0, false));
+        QCOMPARE(rig.backend.count(Transfer::SendFeature), 1);
+    }
+
+    // A check gives an idle transport a fresh handle (the mouse may have come back on the
+    // same path), and closes it when the mouse is gone.
+    void checksRenewAndDropTheHandle()
+    {
+        Rig rig(32);
+        rig.hid.swichCurDevice(1);
+        QVERIFY(deviceConnected);
+        rig.hid.swichCurDevice(1);
+        QCOMPARE(rig.backend.count(Transfer::Open), 2);
+        QCOMPARE(rig.backend.openDevices(), 1);
+        rig.backend.setInterfaces(0x04d9, 0xa09f, {});
+        rig.hid.enumerateDevices(shippedDeviceRows());
+        rig.hid.swichCurDevice(1);
+        QVERIFY(!deviceConnected);
+        QCOMPARE(rig.backend.openDevices(), 0);
+    }
+
+    // Once a read has timed out, later reads fail at once instead of each waiting out its
+    // bound, until the mouse takes a command again or a check runs.
+    void stalledReadsFailAtOnce()
+    {
+        VirtualMouse mouse;
+        mouse.setStallReads(true);
+        Hid_Thread hid;
+        hid.setBackend(&mouse);
+        hid.setSleeper([](int) {});
+        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
+        hid.currentDevice = 1;
+        auto get = [&hid] {
+            hid.commandBlock[0] = 0x92;
+            hid.commandBlock[1] = 0x01;
+            hid.commandBlock[7] = hid.hidCS(hid.commandBlock);
+            hid.transportIdle = false;
+            QElapsedTimer t;
+            t.start();
+            const bool ok = hid.receiveExchange(64);
+            return qMakePair(ok, t.elapsed());
+        };
+        QVERIFY(get().second >= Hid_Thread::kBulkReadTimeoutMs - 50);
+        QVERIFY(hid.readsStalled());
+        const int transfers = mouse.transferCount();
+        const auto quick = get();
+        QVERIFY(!quick.first);
+        QVERIFY2(quick.second < 100, qPrintable(QString::number(quick.second)));
+        QCOMPARE(mouse.transferCount(), transfers);
+        QVERIFY(hid.transportIdle);
+
+        // The mouse takes a command: reads are tried again.
+        mouse.setStallReads(false);
+        hid.commandBlock[0] = 0x0b;
+        hid.commandBlock[1] = 0x02;
+        hid.commandBlock[7] = hid.hidCS(hid.commandBlock);
+        hid.transportIdle = false;
+        QVERIFY(hid.sendExchange(0, false));
+        QVERIFY(!hid.readsStalled());
+        QVERIFY(get().first);
+
+        // A check lets reads try again too.
+        mouse.setStallReads(true);
+        QVERIFY(!get().first);
+        QVERIFY(hid.readsStalled());
+        hid.swichCurDevice(1);
+        QVERIFY(!hid.readsStalled());
+    }
+
+    // On the GUI thread a get waits for its answer while events go on being handled, and
+    // the transport stays claimed until the caller has its results.
+    void getKeepsTheWindowAlive()
+    {
+        VirtualMouse mouse;
+        mouse.setStallReads(true);
+        Hid_Thread hid;
+        hid.setBackend(&mouse);
+        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
+        hid.currentDevice = 1;
+        int ticks = 0;
+        bool claimedThroughout = true;
+        QTimer timer;
+        timer.setInterval(10);
+        connect(&timer, &QTimer::timeout, [&] {
+            ++ticks;
+            claimedThroughout = claimedThroughout && !hid.transportIdle;
+        });
+        timer.start();
+        hid.commandBlock[0] = 0x92;
+        hid.commandBlock[7] = hid.hidCS(hid.commandBlock);
+        hid.transportIdle = false;
+        QVERIFY(!hid.receiveExchange(64));
+        timer.stop();
+        QVERIFY(hid.transportIdle);
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QVERIFY(claimedThroughout);
+    }
+
     void reportLengthZeroStillCarriesBareCommands()
     {
         Rig rig(0);
