@@ -18,6 +18,7 @@ class PointerSettings;
 class SoundEffects;
 class MacroLibrary;
 class MacroEncoder;
+class ConnectionStatus;
 
 // The view host: loads the UI documents, publishes itself as `ui_View`, and offers the
 // documents every backend operation as a slot. It is a thin facade: each slot forwards to
@@ -30,6 +31,9 @@ class MacroEncoder;
 class myQQuickView : public QQuickWidget
 {
     Q_OBJECT
+    // What the program knows of the mouse: "connected", "notAnswering", "virtual" (the
+    // virtual mouse stands in for it) or "absent".
+    Q_PROPERTY(QString connectionState READ connectionState NOTIFY connectionStateChanged)
 public:
     explicit myQQuickView(QWidget* parent = nullptr);
     ~myQQuickView() override;
@@ -54,6 +58,8 @@ public:
     SoundEffects* sounds() const { return m_sounds; }
     MacroLibrary* macros() const { return m_macros; }
     MacroEncoder* macroEncoder() const { return m_macroEncoder; }
+    ConnectionStatus* connectionStatus() const { return m_connection; }
+    QString connectionState() const;
     // Message texts of the loaded language for the services' warning boxes; empty texts
     // until a language is loaded.
     MessageTexts messageTexts() const;
@@ -161,6 +167,9 @@ public slots:
     void playMedia_Background();
     void clearAllMedia();
 
+signals:
+    void connectionStateChanged();
+
 private:
     // Each is defined in the source file of its group (see above) and run by the constructor.
     void initStores();       // myqquickview_stores.cpp
@@ -179,4 +188,5 @@ private:
     SoundEffects* m_sounds = nullptr;
     MacroLibrary* m_macros = nullptr;
     MacroEncoder* m_macroEncoder = nullptr;
+    ConnectionStatus* m_connection = nullptr;
 };

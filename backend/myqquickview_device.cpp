@@ -1,14 +1,49 @@
 // Device-operation bridge and pointer settings: the view host's slots forward to
 // DeviceBridge and PointerSettings.
+#include "connectionstatus.h"
 #include "devicebridge.h"
+#include "dialogs.h"
+#include "hid_thread.h"
 #include "linuxpointersystem.h"
 #include "myqquickview.h"
 #include "pointersettings.h"
+
+namespace
+{
+
+// What the user is told when something did not reach the mouse or the disk.
+QString failureText(ConnectionStatus::Failure failure, const QString& detail)
+{
+    switch (failure) {
+    case ConnectionStatus::Failure::SetNotTaken:
+        return QStringLiteral("The mouse did not take the last change. Check that it is "
+                              "plugged in, then make the change again.");
+    case ConnectionStatus::Failure::NotAnswering:
+        return QStringLiteral("The mouse stopped answering. Settings shown may not be the "
+                              "ones it holds; unplug it and plug it in again.");
+    case ConnectionStatus::Failure::NotSaved:
+        return QStringLiteral("The settings could not be saved: ") + detail;
+    }
+    return QString();
+}
+
+} // namespace
 
 void myQQuickView::initDevice()
 {
     m_bridge = new DeviceBridge(m_profiles, this);
     m_pointer = new PointerSettings(m_profiles, new LinuxPointerSystem, messageTexts(), this);
+    m_connection = new ConnectionStatus(this);
+    connect(m_connection, &ConnectionStatus::stateChanged, this,
+            &myQQuickView::connectionStateChanged);
+    // Queued: the box waits for the user, and must not do so inside the code that failed.
+    connect(
+        m_connection, &ConnectionStatus::failureToTell, this,
+        [](ConnectionStatus::Failure failure, const QString& detail) {
+            Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"),
+                                        failureText(failure, detail));
+        },
+        Qt::QueuedConnection);
     attachHid();
 }
 
@@ -18,6 +53,17 @@ void myQQuickView::attachHid()
         m_bridge->setHid(hid);
     if (m_pointer)
         m_pointer->setHid(hid);
+    if (m_connection && hid) {
+        connect(hid, &Hid_Thread::exchangeEnded, m_connection, &ConnectionStatus::exchangeEnded,
+                Qt::UniqueConnection);
+        connect(hid, &Hid_Thread::answeringChanged, m_connection,
+                &ConnectionStatus::answeringChanged, Qt::UniqueConnection);
+    }
+}
+
+QString myQQuickView::connectionState() const
+{
+    return m_connection ? m_connection->state() : QStringLiteral("absent");
 }
 
 void myQQuickView::ui_01H_SetReportRate(uchar rate)

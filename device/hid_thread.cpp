@@ -33,19 +33,6 @@ constexpr int kFeatureReportSize = 9; // id 0 + 8-byte block
 constexpr int kPayloadCapacity = int(sizeof(Hid_Thread::Reports::payloadBuffer));
 constexpr unsigned char kSettleReport[4] = {0x04, 0x04, 0x00, 0x00};
 
-// Releases the transport on every way out of an exchange. The command interface stays
-// open: hidraw keeps input reports per open file, so closing it would lose the bulk frames
-// the mouse sends next.
-class ExchangeEnd
-{
-public:
-    explicit ExchangeEnd(Hid_Thread* hid) : m_hid(hid) {}
-    ~ExchangeEnd() { m_hid->transportIdle.store(true); }
-
-private:
-    Hid_Thread* m_hid;
-};
-
 } // namespace
 
 Hid_Thread::Hid_Thread(QObject* parent) : QThread(parent), m_backend(processBackend())
@@ -60,6 +47,9 @@ Hid_Thread::Hid_Thread(QObject* parent) : QThread(parent), m_backend(processBack
 
 Hid_Thread::~Hid_Thread()
 {
+    // A document may have started the inherited thread; run() returns at once, so this
+    // wait is short, and a QThread must not be destroyed while it runs.
+    wait(2000);
     stopMonitor();
     // Bounded: every transfer of an exchange is bounded, and so are its sleeps.
     exchangeFuture.waitForFinished();
@@ -140,7 +130,7 @@ void Hid_Thread::swichCurDevice(uint did)
     if (!h)
         closeInterfaceLocked(Interface::Command);
     // Whether or not it answers now, the next read may try it again.
-    m_readsStalled.store(false);
+    setReadsStalled(false);
 }
 
 void Hid_Thread::startMonitor(uint did)
@@ -186,7 +176,7 @@ void Hid_Thread::deviceMonitor(uint did)
             if (n == 4 && std::memcmp(report, kSettleReport, 4) == 0)
                 settled.store(true);
             if (n > 0)
-                m_readsStalled.store(false);
+                setReadsStalled(false);
             // A failed read closes the interface; the next pass opens it again, or finds
             // the device gone.
             if (n < 0)
@@ -302,6 +292,12 @@ int Hid_Thread::commandTransfer(int index, const std::function<int(HidDevice*)>&
     return result;
 }
 
+void Hid_Thread::setReadsStalled(bool stalled)
+{
+    if (m_readsStalled.exchange(stalled) != stalled)
+        emit answeringChanged(!stalled);
+}
+
 // --- blocks ------------------------------------------------------------------------------
 
 uchar Hid_Thread::hidCS(uchar* cmd)
@@ -402,7 +398,16 @@ bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup, bool drainStale
 
 bool Hid_Thread::sendExchange(int length, bool settle)
 {
-    ExchangeEnd end(this);
+    const int command = commandBlock[0];
+    const bool ok = sendTransfers(length, settle);
+    // Told before the claim is released, so reports keep the order of the commands.
+    emit exchangeEnded(command, true, ok);
+    transportIdle.store(true);
+    return ok;
+}
+
+bool Hid_Thread::sendTransfers(int length, bool settle)
+{
     ExchangeSetup setup;
     if (!beginExchange(length, setup, false))
         return false;
@@ -429,18 +434,20 @@ bool Hid_Thread::sendExchange(int length, bool settle)
             waitQuiet();
     }
     // The mouse took the whole command: it answers again.
-    m_readsStalled.store(false);
+    setReadsStalled(false);
     return true;
 }
 
 bool Hid_Thread::receiveExchange(int length)
 {
-    ExchangeEnd end(this);
+    const int command = commandBlock[0];
     // A mouse that stopped answering is not waited for again and again: one time-out is
     // enough, the rest of the reads fail at once until it answers.
-    if (m_readsStalled.load())
-        return false;
-    return runWhileHandlingEvents([this, length] { return receiveTransfers(length); });
+    const bool ok = !m_readsStalled.load() &&
+                    runWhileHandlingEvents([this, length] { return receiveTransfers(length); });
+    emit exchangeEnded(command, false, ok);
+    transportIdle.store(true);
+    return ok;
 }
 
 bool Hid_Thread::receiveTransfers(int length)
@@ -453,7 +460,7 @@ bool Hid_Thread::receiveTransfers(int length)
         return h->getFeatureReport(&reports.inReportId, kFeatureReportSize);
     });
     if (got < 0)
-        m_readsStalled.store(true);
+        setReadsStalled(true);
     // A short answer would mix fresh bytes with the last command's.
     if (got < kFeatureReportSize)
         return false;
@@ -479,7 +486,7 @@ bool Hid_Thread::receiveTransfers(int length)
             });
         } while (read > 0 && read != rl && !deadline.hasExpired());
         if (read != rl) {
-            m_readsStalled.store(true);
+            setReadsStalled(true);
             return false;
         }
         std::memcpy(payloadBuffer + offset, frame.data(),

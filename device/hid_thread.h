@@ -90,6 +90,10 @@ public:
     // reads a report) or a check accepts it.
     bool readsStalled() const { return m_readsStalled.load(); }
 
+    // Does nothing: the object's own thread has no work. A document may still call the
+    // inherited start() slot; the thread then ends at once and the destructor waits for it.
+    void run() override {}
+
     QWidget* owner = nullptr;
     uint currentDevice = 1;
 
@@ -108,6 +112,13 @@ public:
     std::atomic<bool> transportIdle{true};
     std::atomic<bool> monitorRunning{false};
     std::atomic<bool> settled{true};
+
+signals:
+    // One exchange ended: its command byte, whether it was a set, whether it went through.
+    // Emitted on the thread that ran it (a pool worker for sets).
+    void exchangeEnded(int command, bool isSet, bool ok);
+    // Reads started or stopped failing at once after a time-out (see readsStalled()).
+    void answeringChanged(bool answering);
 
 public slots:
     void swichCurDevice(uint did);
@@ -181,6 +192,8 @@ private:
     QFuture<void> monitorFuture;
     QFuture<bool> exchangeFuture;
     std::atomic<bool> m_readsStalled{false};
+    // Changes m_readsStalled and says so when it changed.
+    void setReadsStalled(bool stalled);
 
     // Held by whoever opens, uses or closes the command (event) interface, so the check on
     // the GUI thread never closes a handle under a running transfer. Lock order: a use
@@ -199,6 +212,8 @@ private:
     // not open. A transfer that fails closes the interface; the next one opens it again.
     // Returns the transfer's result, or -1 when the interface did not open.
     int commandTransfer(int index, const std::function<int(HidDevice*)>& transfer);
+    // The transfers of a set: block, settling, frames, settling. The caller releases.
+    bool sendTransfers(int length, bool settle);
     // The transfers of a get after the claim and the gate: drain, block, answer, frames.
     bool receiveTransfers(int length);
     // Runs `work` on a worker while this (GUI) thread goes on handling events, and returns

@@ -1,3 +1,4 @@
+#include "connectionstatus.h"
 #include "devicetable.h"
 #include "dialogs.h"
 #include "hid_thread.h"
@@ -166,8 +167,10 @@ int main(int argc, char* argv[])
 
     VirtualMouse virtualMouse;
     Widget w(nullptr, uiSource);
-    if (demo)
+    if (demo) {
         w.hid.setBackend(&virtualMouse);
+        w.controller->view->connectionStatus()->setVirtual(true);
+    }
     // Key assignment and macro recording see keys pressed anywhere on the desktop.
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;

@@ -1,5 +1,6 @@
 #include "widget.h"
 
+#include "connectionstatus.h"
 #include "devicetable.h"
 #include "devicewatcher.h"
 #include "myqquickview.h"
@@ -61,6 +62,7 @@ void Widget::checkDevice()
     hid.enumerateDevices(descs);
     hid.swichCurDevice(hid.currentDevice);
     controller->view->syncFW();
+    controller->view->connectionStatus()->checked(deviceConnected);
     if (deviceConnected)
         retryTimer.stop();
     else
