@@ -122,11 +122,17 @@ void onSignal(int)
     g_stop = 1;
 }
 
+const Clock::time_point g_start = Clock::now();
+
+// One line per event, stamped with milliseconds since start so the timing of a get's
+// chunks against its answer block can be read off the log.
 void logf(const char* fmt, ...)
 {
     va_list ap;
     va_start(ap, fmt);
-    std::fputs("q7uhid: ", stderr);
+    const auto us =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_start).count();
+    std::fprintf(stderr, "q7uhid: %9.3f ", double(us) / 1000.0);
     std::vfprintf(stderr, fmt, ap);
     std::fputc('\n', stderr);
     va_end(ap);
@@ -434,6 +440,13 @@ void Emulator::onSetReport(int fd, const uhid_event& ev)
     }
     if (m_receiving)
         logf("set %02xH abandoned after %zu of %zu bytes", m_setCmd, m_setData.size(), m_setLength);
+    // A new command ends the last get: its chunks still waiting are not sent any more.
+    const auto before = m_queue.size();
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [this](const Scheduled& s) { return s.fd == m_command; }),
+                  m_queue.end());
+    if (m_queue.size() != before)
+        logf("dropped %zu chunks of the last get", before - m_queue.size());
     m_receiving = false;
     m_getPending = false;
 
@@ -458,6 +471,7 @@ void Emulator::onSetReport(int fd, const uhid_event& ev)
         m_getPayload.resize(n, 0);
         m_getMode = readMode();
         m_getPending = true;
+        logf("get %02xH, %zu bytes, mode %s", cmd, n, m_getMode.c_str());
         const auto now = Clock::now();
         if (m_getMode == "atonce" || m_getMode == "gap5") {
             const auto step = std::chrono::milliseconds(m_getMode == "gap5" ? 5 : 0);

@@ -87,6 +87,10 @@ for applet in $("$BUSYBOX" --list); do
     [ "$applet" = busybox ] || ln -sf busybox "$ROOT/bin/$applet"
 done
 cp "$UHID" "$TST" "$ROOT/opt/q7/"
+# Debug information only makes the guest's initramfs bigger and slower to unpack.
+if command -v strip >/dev/null; then
+    strip --strip-debug "$ROOT/opt/q7/"* || true
+fi
 install -m 0755 "$HERE/guest-init.sh" "$ROOT/init"
 
 # Every shared library of the programs, and the dynamic loader, at the paths ldd names.

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <hidapi.h>
@@ -81,6 +82,30 @@ Bytes makePayload(uint seed, int length)
     return b;
 }
 
+constexpr size_t kChunk = 32;
+
+// What each 32-byte frame's worth of a received payload holds, for payloads of several
+// frames: "=" the right chunk, a digit the payload's chunk of that number (0 based) in the
+// wrong place, "-" nothing written, "?" anything else. Lost or shifted frames show at once.
+std::string chunkMap(const Bytes& expected, const uchar* got)
+{
+    std::string map;
+    for (size_t at = 0; at < expected.size(); at += kChunk) {
+        const size_t w = std::min(kChunk, expected.size() - at);
+        char label = '?';
+        if (std::memcmp(got + at, expected.data() + at, w) == 0)
+            label = '=';
+        else if (std::all_of(got + at, got + at + w, [](uchar x) { return x == kSentinel; }))
+            label = '-';
+        else
+            for (size_t j = 0; j + w <= expected.size(); j += kChunk)
+                if (std::memcmp(got + at, expected.data() + j, w) == 0)
+                    label = char('0' + j / kChunk);
+        map += label;
+    }
+    return map;
+}
+
 // "" when equal, else where and how the two differ.
 std::string describeDifference(const Bytes& expected, const uchar* got, size_t gotSize)
 {
@@ -103,12 +128,15 @@ std::string describeDifference(const Bytes& expected, const uchar* got, size_t g
     }
     if (count == 0)
         return {};
-    char buf[160];
+    char buf[200];
     std::snprintf(buf, sizeof buf,
                   "%zu of %zu bytes differ, first at offset %zu: expected %02x got %02x%s", count,
                   expected.size(), first, expected[first], got[first],
                   sentinels == count ? " (never written)" : "");
-    return buf;
+    std::string text = buf;
+    if (expected.size() > kChunk)
+        text += ", chunks [" + chunkMap(expected, got) + "]";
+    return text;
 }
 
 bool writeMode(const QString& dir, const char* mode)
@@ -320,9 +348,9 @@ std::string rawRoundTrip(hid_device* dev, const BulkCase& c, const Bytes& payloa
     sealBlock(feature + 1);
     if (hid_send_feature_report(dev, feature, sizeof feature) != int(sizeof feature))
         return "set: command block not sent";
-    for (int off = 0; off < c.length; off += 32) {
+    for (int off = 0; off < c.length; off += int(kChunk)) {
         uchar frame[33] = {};
-        std::memcpy(frame + 1, payload.data() + off, size_t(std::min(32, c.length - off)));
+        std::memcpy(frame + 1, payload.data() + off, size_t(std::min(int(kChunk), c.length - off)));
         if (hid_write(dev, frame, sizeof frame) != int(sizeof frame))
             return "set: frame not written";
     }
@@ -344,12 +372,12 @@ std::string rawRoundTrip(hid_device* dev, const BulkCase& c, const Bytes& payloa
         return "get: answer block not read";
     BlockScrambler::unscramble(answer + 1, kRawCode);
     Bytes received;
-    for (int off = 0; off < c.length; off += 32) {
+    for (int off = 0; off < c.length; off += int(kChunk)) {
         uchar frame[33] = {};
         const int n = hid_read_timeout(dev, frame, sizeof frame, kRawReadMs);
         if (n <= 0)
             break;
-        received.insert(received.end(), frame, frame + std::min(32, c.length - off));
+        received.insert(received.end(), frame, frame + std::min(int(kChunk), c.length - off));
     }
     getMs = t.elapsed();
     if (answer[1] != (c.cmd | 0x80))
@@ -368,8 +396,7 @@ int runRaw(const QString& dir)
     std::string path;
     hid_device_info* all = hid_enumerate(0x04d9, 0xa09f);
     for (hid_device_info* d = all; d; d = d->next) {
-        std::printf("%s interface %s usage %04x:%04x bus %d\n", prefix, d->path, d->usage_page,
-                    d->usage, int(d->bus_type));
+        std::printf("%s interface %s usage %04x:%04x\n", prefix, d->path, d->usage_page, d->usage);
         if (d->usage_page == 0xff00 && d->usage == 0xff00)
             path = d->path;
     }
