@@ -153,13 +153,16 @@ rm -f "$LOG" "$LINES"
 say "booting the guest (TCG, at most $GUEST_TIMEOUT s)"
 T1=$(date +%s)
 set +e
-timeout "$GUEST_TIMEOUT" "$QEMU" -accel tcg -m 512M -smp 2 -nographic -no-reboot \
+timeout "$GUEST_TIMEOUT" "$QEMU" -accel tcg -m 512M -smp 2 -nographic -no-reboot -nic none \
     -kernel "$VMLINUZ" -initrd "$INITRD" \
     -append "console=ttyS0 quiet panic=-1 rdinit=/init" </dev/null >"$LOG" 2>&1
 QRC=$?
 set -e
 T2=$(date +%s)
-tr -d '\r' <"$LOG" >"$LOG.tmp" && mv "$LOG.tmp" "$LOG"
+# Without carriage returns and the terminal resets of the firmware and the kernel, every
+# line of the guest starts at its first column.
+tr -d '\r' <"$LOG" | sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1bc//g' >"$LOG.tmp" &&
+    mv "$LOG.tmp" "$LOG"
 grep -E '^(KERNELPATH|kernelpath-guest)' "$LOG" >"$LINES" || true
 cat "$LINES"
 say "guest ran $((T2 - T1)) s, whole run $((T2 - T0)) s; console log: $LOG"

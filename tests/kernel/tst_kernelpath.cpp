@@ -7,7 +7,8 @@
 //
 // DIR (default /tmp/q7) is where q7uhid reads its timing mode and writes what it received.
 // Every round trip prints one line; the last line is "KERNELPATH RESULT: PASS n/n" or
-// "KERNELPATH RESULT: FAIL k/n" ("KERNELPATH-RAW RESULT: ..." for --raw). Exit 0 on PASS.
+// "KERNELPATH RESULT: FAIL k/n" with k the failed ones ("KERNELPATH-RAW RESULT: ..." for
+// --raw). Exit 0 on PASS.
 #include "blockscrambler.h"
 #include "devicetable.h"
 #include "hid_thread.h"
@@ -254,7 +255,7 @@ int runTransport(const QString& dir)
                     r.reportLength);
     hid.swichCurDevice(1);
     if (!deviceConnected) {
-        std::printf("%s the mouse was not accepted\n%s RESULT: FAIL 0/1\n", prefix, prefix);
+        std::printf("%s the mouse was not accepted\n%s RESULT: FAIL 1/1\n", prefix, prefix);
         return 1;
     }
 
@@ -316,6 +317,8 @@ int runTransport(const QString& dir)
             tally.add(detail.empty());
         }
     }
+    std::printf("%s %d of %d round trips passed, %d failed\n", prefix, tally.passed, tally.total,
+                tally.total - tally.passed);
     std::printf("%s RESULT: %s %d/%d\n", prefix, tally.passed == tally.total ? "PASS" : "FAIL",
                 tally.passed == tally.total ? tally.passed : tally.total - tally.passed,
                 tally.total);
@@ -424,6 +427,8 @@ int runRaw(const QString& dir)
     }
     hid_close(dev);
     hid_exit();
+    std::printf("%s %d of %d round trips passed, %d failed\n", prefix, tally.passed, tally.total,
+                tally.total - tally.passed);
     std::printf("%s RESULT: %s %d/%d\n", prefix, tally.passed == tally.total ? "PASS" : "FAIL",
                 tally.passed == tally.total ? tally.passed : tally.total - tally.passed,
                 tally.total);
