@@ -113,14 +113,22 @@ module_file() {
     done
     return 1
 }
+# The module's bytes, whatever the package compressed it with.
+module_cat() {
+    case $1 in
+    *.ko.xz) xz -dc "$1" ;;
+    *.ko.zst) zstd -dcq "$1" ;;
+    *.ko.gz) gzip -dc "$1" ;;
+    *) cat "$1" ;;
+    esac
+}
+# What modinfo -F depends says; read from the module directly where kmod is not installed.
 module_depends() {
-    local f=$1
-    case $f in
-    *.ko.xz) xz -dc "$f" ;;
-    *.ko.zst) zstd -dcq "$f" ;;
-    *.ko.gz) gzip -dc "$f" ;;
-    *) cat "$f" ;;
-    esac | tr '\0' '\n' | sed -n 's/^depends=//p' | head -n1 | tr ',' ' '
+    if command -v modinfo >/dev/null; then
+        modinfo -F depends "$1" | tr ',' ' '
+    else
+        module_cat "$1" | tr '\0' '\n' | sed -n 's/^depends=//p' | head -n1 | tr ',' ' '
+    fi
 }
 ORDER=()
 add_module() {
@@ -130,12 +138,7 @@ add_module() {
     for dep in $(module_depends "$f"); do
         add_module "$dep"
     done
-    case $f in
-    *.ko.xz) xz -dc "$f" >"$ROOT/modules/$name.ko" ;;
-    *.ko.zst) zstd -dcq "$f" >"$ROOT/modules/$name.ko" ;;
-    *.ko.gz) gzip -dc "$f" >"$ROOT/modules/$name.ko" ;;
-    *) cp "$f" "$ROOT/modules/$name.ko" ;;
-    esac
+    module_cat "$f" >"$ROOT/modules/$name.ko" || fail "cannot unpack $f"
     ORDER+=("$name")
 }
 for m in hid hid-generic uhid; do add_module "$m"; done
@@ -144,6 +147,7 @@ say "modules: ${ORDER[*]}"
 
 INITRD=$WORK/initramfs.cpio
 (cd "$ROOT" && find . | LC_ALL=C sort | cpio -o -H newc --quiet) >"$INITRD"
+rm -rf "$ROOT"
 say "initramfs $(du -h "$INITRD" | cut -f1)"
 
 # --- guest -----------------------------------------------------------------------------------
