@@ -7,14 +7,19 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qml-module-qtgraphicaleffects
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base
       libhidapi-dev libudev-dev libx11-dev libxi-dev
-      xvfb xauth xdotool)
+      xvfb xauth xdotool
+      qemu-system-x86 busybox-static cpio xz-utils)
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
 missing=()
 for p in "${PKGS[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+# The kernel-path test downloads the distribution kernel package, whose name comes from the
+# package lists; a fresh system may have none yet.
+if [ ${#missing[@]} -gt 0 ] || ! apt-cache show linux-image-amd64 >/dev/null 2>&1; then
     $SUDO apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi

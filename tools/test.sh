@@ -5,5 +5,14 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
+# The kernel-path test must run here, not skip: without QEMU or the kernel package it fails.
+export Q7_REQUIRE_KERNEL_TEST=1
 # Serially: several tests check real-time pacing and debounce bounds.
-cd build && ctest --output-on-failure
+rc=0
+(cd build && ctest --output-on-failure) || rc=$?
+# The kernel-path round trips and their timings, also when everything passed.
+if [ -f build/kernelpath/result-lines.txt ]; then
+    echo "--- kernel-path round trips (build/kernelpath/console.log has the whole guest log) ---"
+    cat build/kernelpath/result-lines.txt
+fi
+exit $rc
