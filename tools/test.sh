@@ -3,6 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
+if [ "${1:-}" = "--sanitize" ]; then
+    # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
+    # build tree; any report fails the test that caused it. The kernel-path guest runs
+    # the ordinary build's programs, so it is left to the plain run.
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQ7_SANITIZE=ON
+    cmake --build build-sanitize -j"$(nproc)"
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    cd build-sanitize && exec ctest --output-on-failure -E '^kernelpath$'
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 # The kernel-path test must run here, not skip: without QEMU or the kernel package it fails.
