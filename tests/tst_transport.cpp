@@ -66,6 +66,20 @@ QByteArray scrambled(QByteArray block)
     return block;
 }
 
+// A transport addressing the virtual mouse, whose input reads stall until told otherwise.
+struct StalledMouse {
+    VirtualMouse mouse;
+    Hid_Thread hid;
+
+    StalledMouse()
+    {
+        mouse.setStallReads(true);
+        hid.setBackend(&mouse);
+        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
+        hid.currentDevice = 1;
+    }
+};
+
 // Runs an exchange on a worker and waits for it at most `ms`. An exchange that loops
 // without end cannot be stopped from outside, so the program stops with a message at once
 // rather than hanging the whole test run.
@@ -536,13 +550,10 @@ private slots:
     // bound, until the mouse takes a command again or a check runs.
     void stalledReadsFailAtOnce()
     {
-        VirtualMouse mouse;
-        mouse.setStallReads(true);
-        Hid_Thread hid;
-        hid.setBackend(&mouse);
+        StalledMouse rig;
+        VirtualMouse& mouse = rig.mouse;
+        Hid_Thread& hid = rig.hid;
         hid.setSleeper([](int) {});
-        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
-        hid.currentDevice = 1;
         auto get = [&hid] {
             hid.commandBlock[0] = 0x92;
             hid.commandBlock[1] = 0x01;
@@ -584,12 +595,8 @@ private slots:
     // the transport stays claimed until the caller has its results.
     void getKeepsTheWindowAlive()
     {
-        VirtualMouse mouse;
-        mouse.setStallReads(true);
-        Hid_Thread hid;
-        hid.setBackend(&mouse);
-        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
-        hid.currentDevice = 1;
+        StalledMouse rig;
+        Hid_Thread& hid = rig.hid;
         int ticks = 0;
         bool claimedThroughout = true;
         QTimer timer;
@@ -624,12 +631,8 @@ private slots:
 
     void stalledInputFailsWithinTheBound()
     {
-        VirtualMouse mouse;
-        mouse.setStallReads(true);
-        Hid_Thread hid;
-        hid.setBackend(&mouse);
-        hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
-        hid.currentDevice = 1;
+        StalledMouse rig;
+        Hid_Thread& hid = rig.hid;
         hid.commandBlock[0] = 0x92;
         hid.transportIdle = false;
         QElapsedTimer t;

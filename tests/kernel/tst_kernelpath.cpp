@@ -170,6 +170,15 @@ struct Tally {
         ++total;
         passed += ok ? 1 : 0;
     }
+    // Prints the summary lines the host driver looks for; the exit status of the run.
+    int finish(const char* prefix) const
+    {
+        std::printf("%s %d of %d round trips passed, %d failed\n", prefix, passed, total,
+                    total - passed);
+        std::printf("%s RESULT: %s %d/%d\n", prefix, passed == total ? "PASS" : "FAIL",
+                    passed == total ? passed : total - passed, total);
+        return passed == total ? 0 : 1;
+    }
 };
 
 void report(const char* prefix, const char* mode, const std::string& what, bool ok, qint64 setMs,
@@ -317,12 +326,7 @@ int runTransport(const QString& dir)
             tally.add(detail.empty());
         }
     }
-    std::printf("%s %d of %d round trips passed, %d failed\n", prefix, tally.passed, tally.total,
-                tally.total - tally.passed);
-    std::printf("%s RESULT: %s %d/%d\n", prefix, tally.passed == tally.total ? "PASS" : "FAIL",
-                tally.passed == tally.total ? tally.passed : tally.total - tally.passed,
-                tally.total);
-    return tally.passed == tally.total ? 0 : 1;
+    return tally.finish(prefix);
 }
 
 // --- the emulator on one handle ----------------------------------------------------------
@@ -427,12 +431,7 @@ int runRaw(const QString& dir)
     }
     hid_close(dev);
     hid_exit();
-    std::printf("%s %d of %d round trips passed, %d failed\n", prefix, tally.passed, tally.total,
-                tally.total - tally.passed);
-    std::printf("%s RESULT: %s %d/%d\n", prefix, tally.passed == tally.total ? "PASS" : "FAIL",
-                tally.passed == tally.total ? tally.passed : tally.total - tally.passed,
-                tally.total);
-    return tally.passed == tally.total ? 0 : 1;
+    return tally.finish(prefix);
 }
 
 } // namespace
