@@ -1,0 +1,34 @@
+// Runs the Qt Quick tests of the UI documents (tests/quick/tst_*.qml). The documents talk to
+// the backend through the context objects ui_View and ui_Ctl; here those are the recording
+// stand-ins of tests/quick/stubs/, so a test sees every call a document makes.
+#include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQuickTest>
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        const QString stubs = QStringLiteral(QUICK_TEST_SOURCE_DIR "/stubs/");
+        for (const char* name : {"ui_View", "ui_Ctl"}) {
+            const QString file = stubs + QLatin1String(name) + QStringLiteral(".qml");
+            QQmlComponent component(engine, QUrl::fromLocalFile(file));
+            QObject* stub = component.create();
+            if (!stub)
+                qFatal("%s: %s", qPrintable(file), qPrintable(component.errorString()));
+            stub->setParent(engine);
+            engine->rootContext()->setContextProperty(QLatin1String(name), stub);
+        }
+        // Image addresses ("file:modules/img/...") resolve against the runtime folder.
+        QDir::setCurrent(QStringLiteral(Q7_BINARY_DIR));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(q7quick, Setup)
+
+#include "tst_quick.moc"
