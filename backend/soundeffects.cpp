@@ -8,8 +8,16 @@
 SoundEffects::SoundEffects(const QString& folder, QObject* parent, const PlayerFactory& factory)
     : QObject(parent), m_folder(folder)
 {
-    for (int i = 0; i < kPlayerCount; ++i)
-        m_players.append(factory ? factory(this) : new MediaSoundPlayer(this));
+    // The background tune is compressed and needs the media back end; the effects are
+    // short WAV files that a sound effect plays with far less.
+    for (int i = 0; i < kPlayerCount; ++i) {
+        if (factory)
+            m_players.append(factory(this));
+        else if (i == 0)
+            m_players.append(new MediaSoundPlayer(this));
+        else
+            m_players.append(new EffectSoundPlayer(this));
+    }
     for (int i = 0; i < 2; ++i)
         connect(m_players[i], &SoundPlayer::finished, this, &SoundEffects::onLoopPoint);
 }

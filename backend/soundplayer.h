@@ -4,6 +4,7 @@
 #include <QUrl>
 
 class QMediaPlayer;
+class QSoundEffect;
 
 // One interface-sound player as SoundEffects sees it. The real one wraps a media player;
 // tests use a recording one, so the sound rules are checked without an audio device.
@@ -38,5 +39,29 @@ public:
     void clear() override;
 
 private:
-    QMediaPlayer* m_player;
+    // The media back end (and the codec libraries it loads) is brought in only when a sound
+    // first plays, so a program with sounds off never pays for it.
+    QMediaPlayer* mediaPlayer();
+
+    QMediaPlayer* m_player = nullptr;
+};
+
+// SoundPlayer for the short uncompressed effects, over a QSoundEffect: it plays through the
+// sound server directly, without the media back end and its codec libraries.
+class EffectSoundPlayer : public SoundPlayer
+{
+    Q_OBJECT
+public:
+    explicit EffectSoundPlayer(QObject* parent = nullptr);
+
+    void setSource(const QUrl& source) override;
+    void play() override;
+    void clear() override;
+
+private:
+    QSoundEffect* effect();
+
+    QSoundEffect* m_effect = nullptr;
+    // Set by play(), so the end of a sound counts once and a cleared one not at all.
+    bool m_playing = false;
 };

@@ -1,6 +1,7 @@
 #include "connectionstatus.h"
 #include "devicetable.h"
 #include "dialogs.h"
+#include "firstframeprobe.h"
 #include "hid_thread.h"
 #include "hidrawaccess.h"
 #include "inputcapture.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QOpenGLContext>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTextStream>
@@ -93,6 +93,14 @@ int probe(bool demo)
 
 int main(int argc, char* argv[])
 {
+    // The scene is drawn in software (see below); without this the X11 platform would
+    // still bring up OpenGL for the window, some 50 MB of driver for nothing.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
+        !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // On a 200 % screen the 1000 x 600 window is drawn 2000 x 1200 from the @2x pictures.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     const bool gui = !consoleOnly(argc, argv) && displayAvailable();
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
@@ -152,13 +160,11 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    // Without OpenGL (virtual machines, remote sessions) the view would abort; draw the
-    // documents in software there instead.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) {
-        QOpenGLContext glProbe;
-        if (!glProbe.create())
-            QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-    }
+    // The scene is pictures, text and a few animations: the software renderer draws it at
+    // full speed, starts faster and uses far less memory than bringing up OpenGL, and works
+    // where OpenGL does not (virtual machines, remote sessions). QT_QUICK_BACKEND overrides.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 
     // Removes the capture's hooks on every way out, before the window it delivers to goes.
     struct CaptureStopper {
@@ -192,6 +198,8 @@ int main(int argc, char* argv[])
     if (demo)
         logDemoFirmware(w.hid);
 
+    if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
+        FirstFrameProbe::watch(w.controller->view);
     w.showNormal();
     w.controller->view->initUI();
     QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
