@@ -12,7 +12,12 @@ Rectangle {
     id: control
 
     property bool isSelect: false
-    property string headerText: ""
+    property ListModel mdItems: ListModel {}
+    // The row of mdItems whose `textX` the header shows; any other value shows the options text.
+    property int headerRow: -1
+    readonly property string headerText: modelRevision >= 0 && headerRow >= 0
+                                         && headerRow < mdItems.count
+                                         ? mdItems.get(headerRow).textX : optionsText
     property real bodyWidth: width
     property real bodyHeight: 0
     property int slideDuration: mainIten.animation_speed
@@ -21,6 +26,8 @@ Rectangle {
     // The text a header shows when nothing valid is chosen.
     readonly property string optionsText: "【 " + (mainIten.globalSetting_stringList[1] || "OPTIONS") + " 】"
     default property alias bodyContent: slide.data
+    // Counts changes of the rows' data, so the header text follows a renamed row.
+    property int modelRevision: 0
 
     signal headerClicked()
     signal listOpened()
@@ -56,6 +63,11 @@ Rectangle {
     Accessible.name: accessibleName
     Accessible.description: headerText
     Accessible.onPressAction: if (enabled) headerClicked()
+
+    Connections {
+        target: control.mdItems
+        function onDataChanged() { control.modelRevision++ }
+    }
 
     Item {
         id: body

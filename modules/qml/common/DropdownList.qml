@@ -5,10 +5,7 @@ import QtQuick 2.15
 DropdownBase {
     id: control
 
-    property ListModel mdItems: ListModel {}
     property int defaultIndex: -1
-    // Counts changes of the rows' data, so the header text follows a renamed row.
-    property int modelRevision: 0
 
     signal listElementClicked(int index)
 
@@ -25,18 +22,12 @@ DropdownBase {
     // The row item `row`.
     function rowAt(row) { return rows.itemAt(row) }
 
-    headerText: modelRevision >= 0 && defaultIndex >= 0 && defaultIndex < mdItems.count
-                ? mdItems.get(defaultIndex).textX : optionsText
+    headerRow: defaultIndex
     // Rows overlap by 1 px.
     bodyHeight: height * mdItems.count - (mdItems.count - 1) + 1
     slideDuration: mainIten.animation_speed * (0.1 + 0.05 * mdItems.count)
 
     onHeaderClicked: isSelect ? closeList() : showList()
-
-    Connections {
-        target: control.mdItems
-        function onDataChanged() { control.modelRevision++ }
-    }
 
     Rectangle {
         anchors.fill: parent
