@@ -1,0 +1,40 @@
+import QtQuick 2.15
+
+// One cell of a button group: the group's cell picture, lit while hovered or current, with a
+// centred label in the highlight colour. It reports a click as `activated`.
+Image {
+    id: cell
+
+    property string label: ""
+    property bool current: false
+    property int labelSize: mainIten.globalSetting_size
+    readonly property bool hovered: area.containsMouse
+
+    signal activated()
+
+    width: implicitWidth > 0 ? implicitWidth : 74
+    height: implicitHeight > 0 ? implicitHeight : 18
+    source: hovered || current ? mainIten.sourceBtnGroup_FILLER_1 : mainIten.sourceBtnGroup_FILLER_0
+
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: label
+    Accessible.checkable: true
+    Accessible.checked: current
+    Accessible.onPressAction: activated()
+
+    Text {
+        anchors.centerIn: parent
+        text: cell.label
+        font.bold: true
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: cell.labelSize
+        color: mainIten.globalSetting_color
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: cell.activated()
+    }
+}

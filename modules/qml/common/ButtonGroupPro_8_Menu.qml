@@ -1,0 +1,40 @@
+import QtQuick 2.15
+
+// One entry of the value menu of ButtonGroupPro_8: `value`, or "×" for none.
+Rectangle {
+    id: entry
+
+    property int value: 0
+    property int index: -1
+    readonly property string text: value > 0 ? String(value) : "×"
+    readonly property color tint: area.containsMouse ? mainIten.globalSetting_color
+                                                     : mainIten.globalSetting_color_enable
+
+    signal clicked()
+
+    width: 46
+    height: 16
+    radius: 3
+    color: "#FF000000"
+    border.width: 1
+    border.color: tint
+
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+
+    Text {
+        anchors.centerIn: parent
+        text: entry.text
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: 11
+        color: entry.tint
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: entry.clicked()
+    }
+}

@@ -1,0 +1,152 @@
+import QtQuick 2.15
+
+// The drop-down form shared by DropdownList and FileListButton: a header in the picture of
+// the base slider with a text and an arrow, and a clipped body below it into which the content
+// slides down from under the header.
+//
+// States: closed, opening, open, closing. `isSelect` turns true when an opening ends and false
+// when a closing ends. A call that arrives during a slide first completes the running slide,
+// so the last call always wins; opening an open list or closing a closed one does nothing
+// (replaying the slide would flash the body and report a change that did not happen).
+Rectangle {
+    id: control
+
+    property bool isSelect: false
+    property ListModel mdItems: ListModel {}
+    // The row of mdItems whose `textX` the header shows; any other value shows the options text.
+    property int headerRow: -1
+    readonly property string headerText: modelRevision >= 0 && headerRow >= 0
+                                         && headerRow < mdItems.count
+                                         ? mdItems.get(headerRow).textX : optionsText
+    property real bodyWidth: width
+    property real bodyHeight: 0
+    property int slideDuration: mainIten.animation_speed
+    property string accessibleName: headerText
+    readonly property bool headerHovered: headerArea.containsMouse
+    // The text a header shows when nothing valid is chosen.
+    readonly property string optionsText: "【 " + (mainIten.globalSetting_stringList[1] || "OPTIONS") + " 】"
+    default property alias bodyContent: slide.data
+    // Counts changes of the rows' data, so the header text follows a renamed row.
+    property int modelRevision: 0
+
+    signal headerClicked()
+    signal listOpened()
+    signal listClosed()
+
+    function showList() {
+        if (closing.running) {
+            closing.complete()
+            showList()
+        } else if (opening.running) {
+            opening.complete()
+        } else if (!isSelect) {
+            opening.restart()
+        }
+    }
+
+    function closeList() {
+        if (opening.running) {
+            opening.complete()
+            closeList()
+        } else if (closing.running) {
+            closing.complete()
+        } else if (isSelect) {
+            closing.restart()
+        }
+    }
+
+    color: "#FF000000"
+    width: header.implicitWidth > 0 ? header.implicitWidth : 151
+    height: header.implicitHeight > 0 ? header.implicitHeight : 23
+
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: accessibleName
+    Accessible.description: headerText
+    Accessible.onPressAction: if (enabled) headerClicked()
+
+    Connections {
+        target: control.mdItems
+        function onDataChanged() { control.modelRevision++ }
+    }
+
+    Item {
+        id: body
+        objectName: "body"
+        y: control.height - 1
+        width: control.bodyWidth
+        height: control.bodyHeight
+        clip: true
+        visible: control.isSelect || opening.running || closing.running
+
+        Item {
+            id: slide
+            width: body.width
+            height: body.height
+            y: -height
+        }
+    }
+
+    Image {
+        id: header
+        width: control.width
+        height: control.height
+        source: mainIten.sourceSlider
+
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.headerText
+            font.bold: true
+            font.family: mainIten.globalSetting_fontFamily
+            font.pixelSize: mainIten.globalSetting_size
+            color: control.headerHovered ? mainIten.globalSetting_color
+                                         : mainIten.globalSetting_color_enable
+        }
+
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: "▼"
+            font.bold: true
+            font.family: "Arial"
+            font.pixelSize: mainIten.globalSetting_size
+            color: control.headerHovered ? mainIten.globalSetting_color
+                                         : mainIten.globalSetting_color_enable
+        }
+
+        MouseArea {
+            id: headerArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: control.headerClicked()
+        }
+    }
+
+    NumberAnimation {
+        id: opening
+        target: slide
+        property: "y"
+        from: -control.bodyHeight
+        to: 0
+        duration: control.slideDuration
+        easing.type: Easing.OutQuad
+        onStarted: control.listOpened()
+        onStopped: control.isSelect = true
+    }
+
+    NumberAnimation {
+        id: closing
+        target: slide
+        property: "y"
+        from: 0
+        to: -control.bodyHeight
+        duration: control.slideDuration
+        easing.type: Easing.OutQuad
+        onStopped: {
+            control.isSelect = false
+            control.listClosed()
+        }
+    }
+}
