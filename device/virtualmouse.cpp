@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -41,6 +42,16 @@ struct VirtualMouse::State {
     bool settlePending = false;
     QElapsedTimer clock;
     qint64 settleAt = 0;
+    std::unique_ptr<QFile> wireLog;
+
+    void logWire(const char* kind, const unsigned char* bytes, int n)
+    {
+        if (!wireLog)
+            return;
+        wireLog->write(QByteArray(kind) + ' ' +
+                       QByteArray(reinterpret_cast<const char*>(bytes), n).toHex() + '\n');
+        wireLog->flush();
+    }
 
     State() { clock.start(); }
 
@@ -107,6 +118,7 @@ public:
             m_state->codeBytes(code);
             BlockScrambler::unscramble(block, code);
         }
+        m_state->logWire("cmd", block, 8);
         m_state->firmware->onCommand(block);
         m_state->postSettle();
         return int(length);
@@ -136,6 +148,7 @@ public:
         if (!m_state->countTransfer() || m_state->writeErrors || m_event ||
             length != size_t(kReportLength + 1) || data[0] != 0)
             return -1;
+        m_state->logWire("out", data + 1, kReportLength);
         m_state->firmware->onBulkOut(data + 1, kReportLength);
         m_state->postSettle();
         return int(length);
@@ -248,6 +261,17 @@ void VirtualMouse::setWriteErrors(bool fail)
 {
     QMutexLocker l(&m_state->mutex);
     m_state->writeErrors = fail;
+}
+
+void VirtualMouse::setWireLog(const QString& path)
+{
+    QMutexLocker l(&m_state->mutex);
+    m_state->wireLog.reset();
+    if (path.isEmpty())
+        return;
+    std::unique_ptr<QFile> file(new QFile(path));
+    if (file->open(QIODevice::WriteOnly | QIODevice::Append))
+        m_state->wireLog = std::move(file);
 }
 
 void VirtualMouse::setLatencyMs(int ms)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QSharedPointer>
+#include <QString>
 
 class FirmwareModel;
 
@@ -49,6 +50,11 @@ public:
     void setLatencyMs(int ms);
     // How long after a command the settle report becomes readable.
     void setSettleDelayMs(int ms);
+
+    // Appends what the mouse takes to this file, one line each, plain: "cmd" and the
+    // 8-byte block, "out" and a bulk frame's payload, in hex. For end-to-end tests of the
+    // whole program (`--demo` with Q7_WIRE_LOG set). Empty switches it off.
+    void setWireLog(const QString& path);
 
     // Transfers so far (feature reports, writes, reads) and opens that succeeded.
     int transferCount() const;

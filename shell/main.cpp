@@ -174,6 +174,8 @@ int main(int argc, char* argv[])
     VirtualMouse virtualMouse;
     Widget w(nullptr, uiSource);
     if (demo) {
+        // End-to-end tests read what the program sent to the mouse from this file.
+        virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
         w.hid.setBackend(&virtualMouse);
         w.controller->view->connectionStatus()->setVirtual(true);
     }

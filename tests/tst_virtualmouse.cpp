@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QQueue>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cstring>
 #include <memory>
@@ -245,6 +246,27 @@ private slots:
         delete reader;
         QCOMPARE(n, -1);
         QVERIFY(t.elapsed() < 1500);
+    }
+
+    // The wire log holds the plain blocks and frames the mouse took, in order; refused
+    // traffic is not in it.
+    void wireLog()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wire.log"));
+        m_mouse->setWireLog(path);
+        std::unique_ptr<HidDevice> d(m_mouse->open(VirtualMouse::kCommandPath));
+        const QByteArray block = QByteArray::fromHex("0b030000000000f1");
+        QCOMPARE(send(d.get(), report(isEncode ? scrambled(block) : block)), 9);
+        QByteArray frame(33, '\0');
+        frame[1] = char(0x42);
+        QCOMPARE(write(d.get(), frame), 33);
+        QCOMPARE(write(d.get(), frame.left(10)), -1);
+        m_mouse->setWireLog(QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 QByteArray("cmd 0b030000000000f1\nout 42") + QByteArray(31, '\0').toHex() + "\n");
     }
 
     void stalledReads()
