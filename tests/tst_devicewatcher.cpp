@@ -98,7 +98,7 @@ private slots:
             QSKIP("no kernel event arrived: this system does not pass uevents to this process "
                   "(a network namespace without them, or a udev daemon that drops them)");
         // The other watcher had the same time: the event reached both sockets together.
-        QCoreApplication::processEvents();
+        QTest::qWait(100);
         QCOMPARE(otherChanged.count(), 0);
     }
 
