@@ -12,6 +12,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 #include <QtGlobal>
@@ -42,6 +43,22 @@ inline bool copyTree(const QString& from, const QString& to)
     }
     return true;
 }
+
+// A fresh temporary folder as the current directory while this lives (the view host keeps
+// its files under ./modules of the current directory); the old one comes back at the end.
+class TemporaryCurrentDir
+{
+public:
+    TemporaryCurrentDir() { m_ok = m_dir.isValid() && QDir::setCurrent(m_dir.path()); }
+    ~TemporaryCurrentDir() { QDir::setCurrent(m_old); }
+    bool isValid() const { return m_ok; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_old = QDir::currentPath();
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
 
 // tests/qml/<name>/main.qml of the source tree.
 inline QUrl testDocument(const QString& name)

@@ -4,6 +4,7 @@
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "recordingcommands.h"
+#include "shellfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -648,9 +649,8 @@ private slots:
     // bridge's bytes and lists, and the getters' results come back as script values.
     void documentsReachTheBridge()
     {
-        QTemporaryDir cwd;
-        const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(cwd.path())); // the view keeps its files under ./modules
+        TemporaryCurrentDir cwd;
+        QVERIFY(cwd.isValid());
         {
             myQQuickView view;
             QVERIFY(view.bridge() && view.pointer());
@@ -697,7 +697,6 @@ private slots:
             QCOMPARE(obj->property("stage").toInt(), 2);
             QCOMPARE(obj->property("swap").toBool(), true);
         }
-        QVERIFY(QDir::setCurrent(old));
     }
 };
 

@@ -5,13 +5,13 @@
 #include "macroencoder.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
+#include "shellfixture.h"
 
 #include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QRandomGenerator>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -305,10 +305,8 @@ void TestMacroEncoder::encodeFromScript()
 {
     QFETCH(QString, lines);
     QFETCH(QVariantList, expected);
-    QTemporaryDir cwd;
-    const QString old = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(cwd.path())); // the view keeps its files under ./modules
-    auto back = qScopeGuard([&] { QDir::setCurrent(old); });
+    TemporaryCurrentDir cwd;
+    QVERIFY(cwd.isValid());
     myQQuickView view; // no transport: the mouse's encoding
     view.rootContext()->setContextProperty("ui_View", &view);
     QQmlComponent doc(view.engine());

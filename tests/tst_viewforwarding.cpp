@@ -56,8 +56,7 @@ void makeMacro(MacroLibrary* m, const QString& name)
 // A running view host on a copy of the runtime folder, with a recorder in place of the
 // device and scripted dialogs.
 struct Fixture {
-    QTemporaryDir dir;
-    QString oldCwd = QDir::currentPath();
+    TemporaryCurrentDir cwd;
     DistinctAnswers rec;
     ScriptedDialogs dialogs;
     QStringList macroSends; // "<slot> <bytes>" of the macro senders
@@ -65,8 +64,7 @@ struct Fixture {
 
     bool setUp()
     {
-        if (!dir.isValid() || !copyTree(shellSourceDir() + "/modules", dir.filePath("modules")) ||
-            !QDir::setCurrent(dir.path()))
+        if (!cwd.isValid() || !copyTree(shellSourceDir() + "/modules", cwd.filePath("modules")))
             return false;
         // Two skins, so the skin question has the answer "yes".
         QDir().mkpath("modules/img/skinA");
@@ -107,7 +105,6 @@ struct Fixture {
     {
         view.reset();
         Dialogs::install(nullptr);
-        QDir::setCurrent(oldCwd);
     }
     void forget()
     {
