@@ -3,6 +3,7 @@
 // Helpers shared by the shell and view-host tests: host windows on a virtual mouse, the
 // recording root documents under tests/qml/ and reading what they recorded.
 
+#include "myqquickview.h"
 #include "virtualmouse.h"
 #include "widget.h"
 
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QJSValue>
 #include <QObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -76,6 +80,20 @@ inline QVariant rootValue(QObject* root, const char* name)
     if (v.userType() == qMetaTypeId<QJSValue>())
         v = v.value<QJSValue>().toVariant();
     return v;
+}
+
+// A document on the view's engine with the view published as ui_View: a QtObject around
+// body. Null, with the reason in *error, when it does not load.
+inline std::unique_ptr<QObject> viewDocument(myQQuickView& view, const QByteArray& body,
+                                             QString* error)
+{
+    view.rootContext()->setContextProperty(QStringLiteral("ui_View"), &view);
+    QQmlComponent doc(view.engine());
+    doc.setData("import QtQuick 2.15\nQtObject {\n" + body + "}\n", QUrl());
+    std::unique_ptr<QObject> obj(doc.create());
+    if (!obj && error)
+        *error = doc.errorString();
+    return obj;
 }
 
 inline QStringList rootLog(QObject* root)

@@ -7,10 +7,6 @@
 #include "myqquickview.h"
 #include "shellfixture.h"
 
-#include <QJSValue>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -308,29 +304,23 @@ void TestMacroEncoder::encodeFromScript()
     TemporaryCurrentDir cwd;
     QVERIFY(cwd.isValid());
     myQQuickView view; // no transport: the mouse's encoding
-    view.rootContext()->setContextProperty("ui_View", &view);
-    QQmlComponent doc(view.engine());
-    doc.setData("import QtQuick 2.15\n"
-                "QtObject {\n"
-                "  property var bytes\n"
-                "  property bool numbers\n"
-                "  Component.onCompleted: {\n"
-                "    bytes = ui_View.macroIncode(" +
-                    lines.toUtf8() +
-                    ");\n"
-                    "    numbers = Array.isArray(bytes) && bytes.every(function(b) {\n"
-                    "      return typeof b === 'number'; });\n"
-                    "  }\n"
-                    "}\n",
-                QUrl());
-    std::unique_ptr<QObject> obj(doc.create());
-    QVERIFY2(obj, qPrintable(doc.errorString()));
+    QString error;
+    const std::unique_ptr<QObject> obj =
+        viewDocument(view,
+                     "  property var bytes\n"
+                     "  property bool numbers\n"
+                     "  Component.onCompleted: {\n"
+                     "    bytes = ui_View.macroIncode(" +
+                         lines.toUtf8() +
+                         ");\n"
+                         "    numbers = Array.isArray(bytes) && bytes.every(function(b) {\n"
+                         "      return typeof b === 'number'; });\n"
+                         "  }\n",
+                     &error);
+    QVERIFY2(obj, qPrintable(error));
     QVERIFY(obj->property("numbers").toBool());
-    QVariant bytes = obj->property("bytes");
-    if (bytes.userType() == qMetaTypeId<QJSValue>())
-        bytes = bytes.value<QJSValue>().toVariant();
     QVariantList got;
-    for (const QVariant& b : bytes.toList())
+    for (const QVariant& b : rootValue(obj.get(), "bytes").toList())
         got << b.toInt();
     QCOMPARE(got, expected);
 }
