@@ -88,7 +88,7 @@ void NoticeBox::addNotice(const QString& text)
         m_text->appendPlainText(kept);
     } else {
         ++m_unshown;
-        m_more->setText(tr("%1 more notices arrived and are not shown.").arg(m_unshown));
+        m_more->setText(tr("Further notices not shown: %1").arg(m_unshown));
         m_more->show();
         return;
     }
