@@ -1,8 +1,10 @@
 #include "dialogs.h"
 
+#include "noticebox.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
 
 namespace
 {
@@ -26,35 +28,25 @@ public:
     }
     bool confirm(QWidget* parent, const QString& title, const QString& text) override
     {
-        return QMessageBox::warning(parent, title, text, QMessageBox::Ok | QMessageBox::Cancel) ==
-               QMessageBox::Ok;
+        return makeConfirmBox(parent, title, text)->exec() == QMessageBox::Ok;
     }
     void notice(QWidget* parent, const QString& title, const QString& text) override
     {
-        makeNoticeBox(parent, title, text)->exec();
-    }
-};
-
-// A warning box whose single OK button is never the default. The button box makes its
-// first accepting button the default as it is shown, and a focused auto-default button
-// makes itself the default; both are undone here so Enter does not press OK.
-class NoticeBox : public QMessageBox
-{
-public:
-    NoticeBox(const QString& title, const QString& text, QWidget* parent)
-        : QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent)
-    {
-        if (auto* ok = qobject_cast<QPushButton*>(button(QMessageBox::Ok)))
-            ok->setAutoDefault(false);
+        // One box at a time: a burst of notices fills the open box (up to its bound)
+        // rather than stacking a box for each.
+        if (m_openNotice && m_openNotice->isVisible()) {
+            m_openNotice->addNotice(text);
+            return;
+        }
+        NoticeBox* box = makeNoticeBox(parent, title, text).release();
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        m_openNotice = box;
+        box->show();
     }
 
-protected:
-    void showEvent(QShowEvent* event) override
-    {
-        QMessageBox::showEvent(event);
-        for (QPushButton* b : findChildren<QPushButton*>())
-            b->setDefault(false);
-    }
+private:
+    QPointer<NoticeBox> m_openNotice;
 };
 
 Dialogs* g_installed = nullptr;
@@ -72,8 +64,19 @@ void Dialogs::install(Dialogs* d)
     g_installed = d;
 }
 
-std::unique_ptr<QMessageBox> Dialogs::makeNoticeBox(QWidget* parent, const QString& title,
-                                                    const QString& text)
+std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QString& title,
+                                                     const QString& text)
 {
-    return std::unique_ptr<QMessageBox>(new NoticeBox(title, text, parent));
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, title, text,
+                                             QMessageBox::Ok | QMessageBox::Cancel, parent);
+    // Left alone, the box makes its accepting button the default.
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
+std::unique_ptr<NoticeBox> Dialogs::makeNoticeBox(QWidget* parent, const QString& title,
+                                                  const QString& text)
+{
+    return std::make_unique<NoticeBox>(title, text, parent);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+class NoticeBox;
 class QMessageBox;
 class QWidget;
 
@@ -21,19 +22,22 @@ public:
                                  const QString& filter) = 0;
     // Modal warning box with one OK button.
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
-    // Modal warning box with OK and Cancel; true when the user chose OK.
+    // Modal warning box with OK and Cancel, Cancel the default, so a stray Enter declines;
+    // true when the user chose OK.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
-    // Modal warning box for a notice another process sent: one OK button that is not the
-    // default, so an Enter typed for another window does not dismiss it unread. Seams
-    // that do not tell notices apart treat it as a warning.
+    // Modal box for a plain-text notice another process sent (see NoticeBox). It returns at
+    // once; while a notice box is open, further notices join it instead of opening more
+    // boxes. Seams that do not tell notices apart treat it as a warning.
     virtual void notice(QWidget* parent, const QString& title, const QString& text)
     {
         warning(parent, title, text);
     }
 
-    // The box notice() shows, built but not yet shown.
-    static std::unique_ptr<QMessageBox> makeNoticeBox(QWidget* parent, const QString& title,
-                                                      const QString& text);
+    // The boxes confirm() and notice() show, built but not yet shown.
+    static std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& title,
+                                                       const QString& text);
+    static std::unique_ptr<NoticeBox> makeNoticeBox(QWidget* parent, const QString& title,
+                                                    const QString& text);
 
     // The dialogs in use: real Qt dialogs unless a test installed its own.
     static Dialogs& instance();

@@ -98,7 +98,8 @@ public slots:
     void setMacroIniConfig(QVariant name, QVariantList config);
 
     // macro encoding
-    QList<uchar> macroIncode(QStringList macros);
+    // Macro lines (texts) to device bytes (numbers 0..255), in the forms scripts pass.
+    QVariantList macroIncode(QVariantList macros);
     void ui_11H_SetMacroKey(QVariant macroId, QVariant name);
     void ui_13H_SetMacroKey(QVariant macroId, QVariant name);
 

@@ -84,9 +84,17 @@ void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
     m_macros->setMacroIniConfig(name, config);
 }
 
-QList<uchar> myQQuickView::macroIncode(QStringList macros)
+QVariantList myQQuickView::macroIncode(QVariantList macros)
 {
-    return m_macroEncoder->macroIncode(macros);
+    // A script cannot hand over or take back a QList<uchar>; lists of variants it can.
+    QStringList lines;
+    lines.reserve(macros.size());
+    for (const QVariant& line : macros)
+        lines << line.toString();
+    QVariantList bytes;
+    for (uchar b : m_macroEncoder->macroIncode(lines))
+        bytes << int(b);
+    return bytes;
 }
 
 void myQQuickView::ui_11H_SetMacroKey(QVariant macroId, QVariant name)

@@ -6,7 +6,10 @@
 #include <cstring>
 #include <libudev.h>
 
-DeviceWatcher::DeviceWatcher(QObject* parent) : QObject(parent) {}
+DeviceWatcher::DeviceWatcher(QObject* parent, const QByteArray& subsystem)
+    : QObject(parent), m_subsystem(subsystem)
+{
+}
 
 DeviceWatcher::~DeviceWatcher()
 {
@@ -35,7 +38,8 @@ bool DeviceWatcher::start()
     const char* source = QFileInfo::exists(QStringLiteral("/run/udev/control")) ? "udev" : "kernel";
     m_monitor = udev_monitor_new_from_netlink(m_udev, source);
     if (!m_monitor ||
-        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) < 0 ||
+        udev_monitor_filter_add_match_subsystem_devtype(m_monitor, m_subsystem.constData(),
+                                                        nullptr) < 0 ||
         udev_monitor_enable_receiving(m_monitor) < 0) {
         qDebug() << "Device changes are not watched: cannot open a udev monitor";
         stop();

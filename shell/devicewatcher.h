@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 
 class QSocketNotifier;
@@ -12,7 +13,10 @@ class DeviceWatcher : public QObject
 {
     Q_OBJECT
 public:
-    explicit DeviceWatcher(QObject* parent = nullptr);
+    // subsystem: the kernel subsystem watched; other than hidraw only where no HID device
+    // can be made to send an event (tests).
+    explicit DeviceWatcher(QObject* parent = nullptr,
+                           const QByteArray& subsystem = QByteArrayLiteral("hidraw"));
     ~DeviceWatcher() override;
 
     // Opens the monitor. False (and one debug line) when the system offers none; the
@@ -30,6 +34,7 @@ private:
     void readEvents();
     void stop();
 
+    QByteArray m_subsystem;
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
     QSocketNotifier* m_notifier = nullptr;

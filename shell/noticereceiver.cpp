@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
 #include <cstring>
@@ -39,32 +40,81 @@ NoticeReceiver::NoticeReceiver(QWidget* window, const QString& serverName, QObje
     : QObject(parent), m_window(window), m_name(serverName)
 {
     connect(&m_server, &QLocalServer::newConnection, this, &NoticeReceiver::onNewConnection);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, &NoticeReceiver::relisten);
 }
 
 NoticeReceiver::~NoticeReceiver()
 {
+    m_retry->stop();
+    // A deliberate close is no reason to listen again.
+    m_listening = false;
     m_server.close();
 }
 
 bool NoticeReceiver::listen()
 {
-    if (m_server.isListening())
-        return true;
+    return tryListen(true) == Listening;
+}
+
+NoticeReceiver::ListenResult NoticeReceiver::tryListen(bool report)
+{
+    if (m_listening)
+        return Listening;
     // Only a live receiver accepts a connection; a socket file that refuses is stale.
     QLocalSocket probe;
     probe.connectToServer(m_name);
     if (probe.waitForConnected(200)) {
         probe.abort();
         qWarning().noquote() << "Another configurator already receives notices as" << m_name;
-        return false;
+        return Taken;
+    }
+    // Only a name nobody answers on may be taken over: a probe that failed for another
+    // reason (no descriptor left, say) proves nothing about the socket file.
+    const auto probeError = probe.error();
+    if (probeError != QLocalSocket::ServerNotFoundError &&
+        probeError != QLocalSocket::ConnectionRefusedError) {
+        if (report)
+            qWarning().noquote() << "Cannot receive notices:" << probe.errorString();
+        return Failed;
     }
     QLocalServer::removeServer(m_name);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(m_name)) {
-        qWarning().noquote() << "Cannot receive notices:" << m_server.errorString();
-        return false;
+        if (report)
+            qWarning().noquote() << "Cannot receive notices:" << m_server.errorString();
+        return Failed;
     }
-    return true;
+    m_listening = true;
+    watchServer();
+    return Listening;
+}
+
+void NoticeReceiver::watchServer()
+{
+    // QLocalServer closes its socket, silently, when accepting a connection fails, and
+    // still calls itself listening; what shows it is the end of its read notifier.
+    for (QSocketNotifier* notifier : m_server.findChildren<QSocketNotifier*>())
+        connect(notifier, &QObject::destroyed, this, [this] {
+            if (!m_listening)
+                return;
+            m_listening = false;
+            qWarning().noquote() << "Notices stopped (" + m_server.errorString() +
+                                        "); listening again";
+            m_server.close();
+            relisten();
+        });
+}
+
+void NoticeReceiver::relisten()
+{
+    // Quietly: while descriptors are short this fails every kRetryMs.
+    if (tryListen(false) == Failed)
+        m_retry->start();
+    else if (m_listening)
+        qInfo().noquote() << "Notices are received again";
 }
 
 void NoticeReceiver::onNewConnection()

@@ -28,6 +28,8 @@ public:
     // A sender has this long to deliver its whole notice.
     static constexpr int kReadTimeoutMs = 2000;
     static constexpr int kHeaderBytes = 8;
+    // Pause between attempts to listen again after the server stopped.
+    static constexpr int kRetryMs = 250;
 
     // "q7config-notice-<uid>", in the user's runtime folder when there is one: one
     // receiver per user.
@@ -45,8 +47,12 @@ public:
 
     // Starts listening. False when another running instance already owns the name or the
     // socket cannot be made; a stale socket left by a crashed instance is replaced.
+    //
+    // Once listening, the receiver keeps at it: the server closes itself when it cannot
+    // accept a connection (the process ran out of file descriptors for a moment), and the
+    // receiver then listens again, retrying every kRetryMs until it can.
     bool listen();
-    bool isListening() const { return m_server.isListening(); }
+    bool isListening() const { return m_listening; }
     QString serverName() const { return m_name; }
 
     // Applies the rules to one notice and shows the box (from the event loop) when they
@@ -64,6 +70,8 @@ signals:
 
 private slots:
     void onNewConnection();
+    // The server stopped listening on its own; listen again until it works.
+    void relisten();
 
 private:
     struct Pending {
@@ -72,9 +80,18 @@ private:
     };
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
+    enum ListenResult { Listening, Taken, Failed };
+    // listen(), saying why it failed; report: warn about failures other than Taken.
+    ListenResult tryListen(bool report);
+    // Notices when the server stops without being told to.
+    void watchServer();
 
     QPointer<QWidget> m_window;
     QString m_name;
     QLocalServer m_server;
     QHash<QLocalSocket*, Pending> m_pending;
+    QTimer* m_retry = nullptr;
+    // Whether the server's socket is open; the server's own isListening() stays true
+    // after it closed the socket itself.
+    bool m_listening = false;
 };

@@ -3,6 +3,7 @@
 // Helpers shared by the shell and view-host tests: host windows on a virtual mouse, the
 // recording root documents under tests/qml/ and reading what they recorded.
 
+#include "myqquickview.h"
 #include "virtualmouse.h"
 #include "widget.h"
 
@@ -11,7 +12,11 @@
 #include <QFile>
 #include <QJSValue>
 #include <QObject>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QVariant>
 #include <QtGlobal>
@@ -43,6 +48,22 @@ inline bool copyTree(const QString& from, const QString& to)
     return true;
 }
 
+// A fresh temporary folder as the current directory while this lives (the view host keeps
+// its files under ./modules of the current directory); the old one comes back at the end.
+class TemporaryCurrentDir
+{
+public:
+    TemporaryCurrentDir() { m_ok = m_dir.isValid() && QDir::setCurrent(m_dir.path()); }
+    ~TemporaryCurrentDir() { QDir::setCurrent(m_old); }
+    bool isValid() const { return m_ok; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QString m_old = QDir::currentPath();
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
 // tests/qml/<name>/main.qml of the source tree.
 inline QUrl testDocument(const QString& name)
 {
@@ -59,6 +80,20 @@ inline QVariant rootValue(QObject* root, const char* name)
     if (v.userType() == qMetaTypeId<QJSValue>())
         v = v.value<QJSValue>().toVariant();
     return v;
+}
+
+// A document on the view's engine with the view published as ui_View: a QtObject around
+// body. Null, with the reason in *error, when it does not load.
+inline std::unique_ptr<QObject> viewDocument(myQQuickView& view, const QByteArray& body,
+                                             QString* error)
+{
+    view.rootContext()->setContextProperty(QStringLiteral("ui_View"), &view);
+    QQmlComponent doc(view.engine());
+    doc.setData("import QtQuick 2.15\nQtObject {\n" + body + "}\n", QUrl());
+    std::unique_ptr<QObject> obj(doc.create());
+    if (!obj && error)
+        *error = doc.errorString();
+    return obj;
 }
 
 inline QStringList rootLog(QObject* root)

@@ -4,6 +4,7 @@
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "recordingcommands.h"
+#include "shellfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -648,40 +649,36 @@ private slots:
     // bridge's bytes and lists, and the getters' results come back as script values.
     void documentsReachTheBridge()
     {
-        QTemporaryDir cwd;
-        const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(cwd.path())); // the view keeps its files under ./modules
+        TemporaryCurrentDir cwd;
+        QVERIFY(cwd.isValid());
         {
             myQQuickView view;
             QVERIFY(view.bridge() && view.pointer());
             view.bridge()->setCommands(&m_rec);
             view.pointer()->setCommands(&m_rec);
-            view.rootContext()->setContextProperty("ui_View", &view);
-            QQmlComponent doc(view.engine());
-            doc.setData("import QtQuick 2.15\n"
-                        "QtObject {\n"
-                        "  property var dpi\n"
-                        "  property var effect\n"
-                        "  property int stages\n"
-                        "  property int stage\n"
-                        "  property bool swap\n"
-                        "  Component.onCompleted: {\n"
-                        "    ui_View.ui_10H_SetLED8StageColor(2, [1, 2, 3, 4, 5, 6, 7, 8]);\n"
-                        "    ui_View.ui_11H_SetDPISet(3, [1, 3, 5, 128, 128, 128, 128, 128],\n"
-                        "                             [400, 800, 1600, 0, 0, 0, 0, 0]);\n"
-                        "    ui_View.ui_0DH_SetRGBLedEffect(4, 255, 1, [3, 10, 1]);\n"
-                        "    ui_View.ui_0BH_SetCurrentDPIStage(2);\n"
-                        "    ui_View.setScrollPinSwap(true);\n"
-                        "    dpi = ui_View.ui_91H_GetDPISet();\n"
-                        "    effect = ui_View.ui_8DH_GetRGBLedEffect();\n"
-                        "    stages = ui_View.ui_91H_SyncDPI();\n"
-                        "    stage = ui_View.ui_8BH_GetCurrentDPIStage();\n"
-                        "    swap = ui_View.getScrollPinSwap();\n"
-                        "  }\n"
-                        "}\n",
-                        QUrl());
-            std::unique_ptr<QObject> obj(doc.create());
-            QVERIFY2(obj, qPrintable(doc.errorString()));
+            QString error;
+            const std::unique_ptr<QObject> obj =
+                viewDocument(view,
+                             "  property var dpi\n"
+                             "  property var effect\n"
+                             "  property int stages\n"
+                             "  property int stage\n"
+                             "  property bool swap\n"
+                             "  Component.onCompleted: {\n"
+                             "    ui_View.ui_10H_SetLED8StageColor(2, [1, 2, 3, 4, 5, 6, 7, 8]);\n"
+                             "    ui_View.ui_11H_SetDPISet(3, [1, 3, 5, 128, 128, 128, 128, 128],\n"
+                             "                             [400, 800, 1600, 0, 0, 0, 0, 0]);\n"
+                             "    ui_View.ui_0DH_SetRGBLedEffect(4, 255, 1, [3, 10, 1]);\n"
+                             "    ui_View.ui_0BH_SetCurrentDPIStage(2);\n"
+                             "    ui_View.setScrollPinSwap(true);\n"
+                             "    dpi = ui_View.ui_91H_GetDPISet();\n"
+                             "    effect = ui_View.ui_8DH_GetRGBLedEffect();\n"
+                             "    stages = ui_View.ui_91H_SyncDPI();\n"
+                             "    stage = ui_View.ui_8BH_GetCurrentDPIStage();\n"
+                             "    swap = ui_View.getScrollPinSwap();\n"
+                             "  }\n",
+                             &error);
+            QVERIFY2(obj, qPrintable(error));
 
             QCOMPARE(m_rec.commands(), QList<QByteArray>({"10", "11", "0D", "0B", "03"}));
             QCOMPARE(m_rec.calls[0].payload.left(4), QByteArray::fromHex("21436587"));
@@ -697,7 +694,6 @@ private slots:
             QCOMPARE(obj->property("stage").toInt(), 2);
             QCOMPARE(obj->property("swap").toBool(), true);
         }
-        QVERIFY(QDir::setCurrent(old));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QWindow>
 #include <QtTest>
 
@@ -57,6 +58,128 @@ KeyIn release(uint scan, bool ext = false, bool alt = false)
 
 } // namespace
 
+// Every key the capture knows, written out here from the USB HID usage tables (keyboard
+// page 07) and the make codes of PC scan code set 1 (an E0 prefix is the extended flag),
+// independently of the program's own table. Three keys follow the flag convention of the
+// capture sources rather than the raw prefixes, as the sources report them: Num Lock comes
+// with the extended flag and Pause without it (Pause's E1 1D 45 ends in Num Lock's code),
+// and right Shift carries the extended flag so it is told from left Shift. Right GUI
+// (E0 5C) is not reported.
+struct ScanRow {
+    const char* name; // as the usage table names it
+    uint scan;
+    bool ext;
+    int usage;
+};
+const ScanRow kScanTable[] = {
+    {"a and A", 0x1E, false, 0x04},
+    {"b and B", 0x30, false, 0x05},
+    {"c and C", 0x2E, false, 0x06},
+    {"d and D", 0x20, false, 0x07},
+    {"e and E", 0x12, false, 0x08},
+    {"f and F", 0x21, false, 0x09},
+    {"g and G", 0x22, false, 0x0A},
+    {"h and H", 0x23, false, 0x0B},
+    {"i and I", 0x17, false, 0x0C},
+    {"j and J", 0x24, false, 0x0D},
+    {"k and K", 0x25, false, 0x0E},
+    {"l and L", 0x26, false, 0x0F},
+    {"m and M", 0x32, false, 0x10},
+    {"n and N", 0x31, false, 0x11},
+    {"o and O", 0x18, false, 0x12},
+    {"p and P", 0x19, false, 0x13},
+    {"q and Q", 0x10, false, 0x14},
+    {"r and R", 0x13, false, 0x15},
+    {"s and S", 0x1F, false, 0x16},
+    {"t and T", 0x14, false, 0x17},
+    {"u and U", 0x16, false, 0x18},
+    {"v and V", 0x2F, false, 0x19},
+    {"w and W", 0x11, false, 0x1A},
+    {"x and X", 0x2D, false, 0x1B},
+    {"y and Y", 0x15, false, 0x1C},
+    {"z and Z", 0x2C, false, 0x1D},
+    {"1 and !", 0x02, false, 0x1E},
+    {"2 and @", 0x03, false, 0x1F},
+    {"3 and #", 0x04, false, 0x20},
+    {"4 and $", 0x05, false, 0x21},
+    {"5 and %", 0x06, false, 0x22},
+    {"6 and ^", 0x07, false, 0x23},
+    {"7 and &", 0x08, false, 0x24},
+    {"8 and *", 0x09, false, 0x25},
+    {"9 and (", 0x0A, false, 0x26},
+    {"0 and )", 0x0B, false, 0x27},
+    {"Return (ENTER)", 0x1C, false, 0x28},
+    {"ESCAPE", 0x01, false, 0x29},
+    {"DELETE (Backspace)", 0x0E, false, 0x2A},
+    {"Tab", 0x0F, false, 0x2B},
+    {"Spacebar", 0x39, false, 0x2C},
+    {"- and _", 0x0C, false, 0x2D},
+    {"= and +", 0x0D, false, 0x2E},
+    {"[ and {", 0x1A, false, 0x2F},
+    {"] and }", 0x1B, false, 0x30},
+    {"\\ and |", 0x2B, false, 0x31},
+    {"; and :", 0x27, false, 0x33},
+    {"' and \"", 0x28, false, 0x34},
+    {"Grave Accent and Tilde", 0x29, false, 0x35},
+    {", and <", 0x33, false, 0x36},
+    {". and >", 0x34, false, 0x37},
+    {"/ and ?", 0x35, false, 0x38},
+    {"Caps Lock", 0x3A, false, 0x39},
+    {"F1", 0x3B, false, 0x3A},
+    {"F2", 0x3C, false, 0x3B},
+    {"F3", 0x3D, false, 0x3C},
+    {"F4", 0x3E, false, 0x3D},
+    {"F5", 0x3F, false, 0x3E},
+    {"F6", 0x40, false, 0x3F},
+    {"F7", 0x41, false, 0x40},
+    {"F8", 0x42, false, 0x41},
+    {"F9", 0x43, false, 0x42},
+    {"F10", 0x44, false, 0x43},
+    {"F11", 0x57, false, 0x44},
+    {"F12", 0x58, false, 0x45},
+    {"PrintScreen", 0x37, true, 0x46},
+    {"Scroll Lock", 0x46, false, 0x47},
+    {"Pause", 0x45, false, 0x48},
+    {"Pause as Break (E0 46)", 0x46, true, 0x48},
+    {"Insert", 0x52, true, 0x49},
+    {"Home", 0x47, true, 0x4A},
+    {"PageUp", 0x49, true, 0x4B},
+    {"Delete Forward", 0x53, true, 0x4C},
+    {"End", 0x4F, true, 0x4D},
+    {"PageDown", 0x51, true, 0x4E},
+    {"RightArrow", 0x4D, true, 0x4F},
+    {"LeftArrow", 0x4B, true, 0x50},
+    {"DownArrow", 0x50, true, 0x51},
+    {"UpArrow", 0x48, true, 0x52},
+    {"Keypad Num Lock and Clear", 0x45, true, 0x53},
+    {"Keypad /", 0x35, true, 0x54},
+    {"Keypad *", 0x37, false, 0x55},
+    {"Keypad -", 0x4A, false, 0x56},
+    {"Keypad +", 0x4E, false, 0x57},
+    {"Keypad ENTER", 0x1C, true, 0x58},
+    {"Keypad 1 and End", 0x4F, false, 0x59},
+    {"Keypad 2 and Down Arrow", 0x50, false, 0x5A},
+    {"Keypad 3 and PageDn", 0x51, false, 0x5B},
+    {"Keypad 4 and Left Arrow", 0x4B, false, 0x5C},
+    {"Keypad 5", 0x4C, false, 0x5D},
+    {"Keypad 6 and Right Arrow", 0x4D, false, 0x5E},
+    {"Keypad 7 and Home", 0x47, false, 0x5F},
+    {"Keypad 8 and Up Arrow", 0x48, false, 0x60},
+    {"Keypad 9 and PageUp", 0x49, false, 0x61},
+    {"Keypad 0 and Insert", 0x52, false, 0x62},
+    {"Keypad . and Delete", 0x53, false, 0x63},
+    {"Non-US \\ and |", 0x56, false, 0x64},
+    {"Application", 0x5D, true, 0x65},
+    {"F23", 0x6E, false, 0x72},
+    {"LeftControl", 0x1D, false, 0xE0},
+    {"LeftShift", 0x2A, false, 0xE1},
+    {"LeftAlt", 0x38, false, 0xE2},
+    {"Left GUI", 0x5B, true, 0xE3},
+    {"RightControl", 0x1D, true, 0xE4},
+    {"RightShift", 0x36, true, 0xE5},
+    {"RightAlt", 0x38, true, 0xE6},
+};
+
 Q_DECLARE_METATYPE(QList<KeyIn>)
 Q_DECLARE_METATYPE(QList<KeyOut>)
 
@@ -68,6 +191,9 @@ private slots:
     void keys_data();
     void keys();
     void unsetReceiverDropsButKeepsState();
+    void scanCodeTable_data();
+    void scanCodeTable();
+    void unlistedScanCodesGiveNothing();
 
     void buttons_data();
     void buttons();
@@ -160,6 +286,54 @@ void TestInputCapture::unsetReceiverDropsButKeepsState()
     capture.keyEvent(true, 0x1E, false, false);
     capture.keyEvent(false, 0x1E, false, false);
     QCOMPARE(rec.keys, (QList<KeyOut>{{0x04, false}}));
+}
+
+void TestInputCapture::scanCodeTable_data()
+{
+    QTest::addColumn<uint>("scan");
+    QTest::addColumn<bool>("ext");
+    QTest::addColumn<int>("usage");
+    for (const ScanRow& row : kScanTable)
+        QTest::newRow(row.name) << row.scan << row.ext << row.usage;
+}
+
+void TestInputCapture::scanCodeTable()
+{
+    QFETCH(uint, scan);
+    QFETCH(bool, ext);
+    QFETCH(int, usage);
+    InputCapture capture;
+    capture.fillTables(false);
+    QCOMPARE(int(capture.usageFor(scan, ext, false)), usage);
+    // Alt down changes no key but 54 (checked in keys()).
+    QCOMPARE(int(capture.usageFor(scan, ext, true)), usage);
+    // The same key through the key-down path.
+    Recorder rec;
+    rec.attach(capture);
+    capture.keyEvent(true, scan, ext, false);
+    capture.keyEvent(false, scan, ext, false);
+    QCOMPARE(rec.keys, (QList<KeyOut>{{usage, true}, {usage, false}}));
+}
+
+void TestInputCapture::unlistedScanCodesGiveNothing()
+{
+    InputCapture capture;
+    capture.fillTables(false);
+    QSet<uint> listed;
+    for (const ScanRow& row : kScanTable)
+        listed.insert(row.scan * 2 + row.ext);
+    QStringList stray;
+    for (uint scan = 0; scan < 0x100; ++scan) {
+        for (bool ext : {false, true}) {
+            const int usage = capture.usageFor(scan, ext, false);
+            if (!listed.contains(scan * 2 + ext) && usage != 0)
+                stray << QStringLiteral("%1%2 -> %3")
+                             .arg(scan, 2, 16, QChar('0'))
+                             .arg(ext ? " E" : "")
+                             .arg(usage, 2, 16, QChar('0'));
+        }
+    }
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.join(", ")));
 }
 
 void TestInputCapture::buttons_data()

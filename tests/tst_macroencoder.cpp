@@ -4,6 +4,8 @@
 #include "keynames.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
+#include "myqquickview.h"
+#include "shellfixture.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -64,6 +66,8 @@ private slots:
     void encode_data();
     void encode();
     void encodeRandomLinesKeepsShape();
+    void encodeFromScript_data();
+    void encodeFromScript();
 
     void fitToSlot_data();
     void fitToSlot();
@@ -179,6 +183,13 @@ void TestMacroEncoder::encode_data()
         << hex("00010104"
                "000100FF"
                "0000");
+    QTest::newRow("mouse: 55 ms merges as 6 units, rounded half up")
+        << mouse << QStringList{down("A"), delay(55)}
+        << hex("00010604"
+               "0000");
+    QTest::newRow("mouse: 54 ms merges as 5 units") << mouse << QStringList{up("A"), delay(54)}
+                                                    << hex("00018504"
+                                                           "0000");
     QTest::newRow("mouse: 1 ms merges as one unit") << mouse << QStringList{down("A"), delay(1)}
                                                     << hex("00010104"
                                                            "0000");
@@ -269,6 +280,49 @@ void TestMacroEncoder::encode()
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, expected);
     QCOMPARE(bytesOf(MacroEncoder::encode(lines, device)).toHex(), expected.toHex());
+}
+
+// The documents' way in: a script array of lines through the engine to the view host, and
+// the bytes back as a script array of numbers.
+void TestMacroEncoder::encodeFromScript_data()
+{
+    QTest::addColumn<QString>("lines"); // a script expression
+    QTest::addColumn<QVariantList>("expected");
+    QTest::newRow("A, 50 ms, A up") << R"(["A    [Down]", "50   [Delay]", "A      [Up]"])"
+                                    << QVariantList{0x00, 0x01, 0x05, 0x04, 0x81, 0x04, 0, 0};
+    QTest::newRow("55 ms after a key")
+        << R"(["A    [Down]", "55   [Delay]"])" << QVariantList{0x00, 0x01, 0x06, 0x04, 0, 0};
+    QTest::newRow("empty") << "[]" << QVariantList{0x00, 0x01, 0, 0};
+    QTest::newRow("release of a mouse button, code above 127")
+        << R"(["MS-R      [Up]"])" << QVariantList{0x00, 0x01, 0x81, 0xF1, 0, 0};
+}
+
+void TestMacroEncoder::encodeFromScript()
+{
+    QFETCH(QString, lines);
+    QFETCH(QVariantList, expected);
+    TemporaryCurrentDir cwd;
+    QVERIFY(cwd.isValid());
+    myQQuickView view; // no transport: the mouse's encoding
+    QString error;
+    const std::unique_ptr<QObject> obj =
+        viewDocument(view,
+                     "  property var bytes\n"
+                     "  property bool numbers\n"
+                     "  Component.onCompleted: {\n"
+                     "    bytes = ui_View.macroIncode(" +
+                         lines.toUtf8() +
+                         ");\n"
+                         "    numbers = Array.isArray(bytes) && bytes.every(function(b) {\n"
+                         "      return typeof b === 'number'; });\n"
+                         "  }\n",
+                     &error);
+    QVERIFY2(obj, qPrintable(error));
+    QVERIFY(obj->property("numbers").toBool());
+    QVariantList got;
+    for (const QVariant& b : rootValue(obj.get(), "bytes").toList())
+        got << b.toInt();
+    QCOMPARE(got, expected);
 }
 
 // Feeds many random line lists and checks that every output parses as header, events or

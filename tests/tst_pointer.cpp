@@ -6,7 +6,11 @@
 #include "recordingcommands.h"
 #include "recordingpointersystem.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -217,6 +221,73 @@ private slots:
         QCOMPARE(m_dialogs.confirms, 1);
         QCOMPARE(m_dialogs.lastTitle, QString("Warning %1"));
         QCOMPARE(m_dialogs.lastText, QString("Remove the last left button?"));
+    }
+
+    // The program's own confirmation box, answered the way a person would. Cancel is its
+    // default and escape button, so an Enter or Escape typed by accident keeps the last
+    // left button; only OK confirms.
+    void foolProofingRealBox_data()
+    {
+        QTest::addColumn<int>("key"); // 0: OK is clicked
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("Return") << int(Qt::Key_Return) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("OK clicked") << 0 << true;
+    }
+    void foolProofingRealBox()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, confirmed);
+        Dialogs::install(nullptr);
+
+        struct Seen {
+            bool box = false, stuck = false;
+            QString defaultText, escapeText, title, text;
+        } seen;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (clock.elapsed() > 5000)
+                    answer.stop(); // no box came; the checks below say so
+                return;
+            }
+            if (seen.box) {
+                // Still open after its answer: close it, so the call returns and fails.
+                if (clock.elapsed() > 3000) {
+                    seen.stuck = true;
+                    box->done(QMessageBox::Cancel);
+                }
+                return;
+            }
+            seen.box = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            if (box->defaultButton())
+                seen.defaultText = box->defaultButton()->text();
+            if (box->escapeButton())
+                seen.escapeText = box->escapeButton()->text();
+            if (key)
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key));
+            else
+                box->button(QMessageBox::Ok)->click();
+        });
+        answer.start();
+        const bool result = m_pointer->getMsgAns_FoolProofing();
+        answer.stop();
+
+        QVERIFY(seen.box);
+        QVERIFY(!seen.stuck);
+        QCOMPARE(result, confirmed);
+        const QString cancel = QMessageBox().addButton(QMessageBox::Cancel)->text();
+        QCOMPARE(seen.defaultText, cancel);
+        QCOMPARE(seen.escapeText, cancel);
+        QCOMPARE(seen.title, QString("Warning %1"));
+        QCOMPARE(seen.text, QString("Remove the last left button?"));
     }
 
     void foolProofingWithoutLanguage()

@@ -1,18 +1,30 @@
 #include "dialogs.h"
+#include "noticebox.h"
 #include "noticereceiver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocalSocket>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtEndian>
 #include <QtTest>
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 // Text notices from other processes: the rules that decide what is shown, and the local
@@ -35,6 +47,48 @@ class TestShellNotice : public QObject
         qToLittleEndian<quint32>(count, h.data() + 4);
         return h;
     }
+    static sockaddr_un addressOf(const QString& path)
+    {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray encoded = QFile::encodeName(path);
+        Q_ASSERT(size_t(encoded.size()) < sizeof(addr.sun_path));
+        std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
+        return addr;
+    }
+
+    // The one local socket this process listens on, or -1 when there is not exactly one.
+    // (The server binds a temporary name and renames it, so the path does not tell.)
+    static int listeningDescriptor()
+    {
+        int found = -1;
+        for (int fd = 0; fd < 1024; ++fd) {
+            sockaddr_un addr{};
+            socklen_t length = sizeof(addr);
+            int listening = 0;
+            socklen_t size = sizeof(listening);
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0 &&
+                addr.sun_family == AF_UNIX &&
+                ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && listening) {
+                if (found >= 0)
+                    return -1;
+                found = fd;
+            }
+        }
+        return found;
+    }
+
+    // The notice boxes on screen, as the real dialogs open them.
+    static QList<NoticeBox*> openNoticeBoxes()
+    {
+        QList<NoticeBox*> boxes;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<NoticeBox*>(w); box && box->isVisible())
+                boxes << box;
+        return boxes;
+    }
+    // Routes notices to the program's own boxes until cleanup().
+    void useRealDialogs() { Dialogs::install(nullptr); }
 
 private slots:
     void initTestCase()
@@ -44,6 +98,12 @@ private slots:
     }
     void cleanupTestCase() { Dialogs::install(nullptr); }
     void init() { m_dialogs = ScriptedDialogs(); }
+    void cleanup()
+    {
+        for (NoticeBox* box : openNoticeBoxes())
+            box->close();
+        Dialogs::install(&m_dialogs);
+    }
 
     void rules_data()
     {
@@ -103,24 +163,163 @@ private slots:
     {
         const auto box = Dialogs::makeNoticeBox(nullptr, "Host Title", "hello");
         QCOMPARE(box->parentWidget(), nullptr);
-        QCOMPARE(box->icon(), QMessageBox::Warning);
         QCOMPARE(box->windowTitle(), QString("Host Title"));
         QCOMPARE(box->text(), QString("hello"));
-        QCOMPARE(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(box->buttons().size(), 1);
+        const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first(), box->okButton());
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
         // A shown dialog picks a default for itself unless none qualifies.
-        QCOMPARE(box->defaultButton(), nullptr);
-        for (const QPushButton* b : box->findChildren<QPushButton*>())
+        for (const QPushButton* b : buttons)
             QVERIFY2(!b->isDefault(), qPrintable(b->text()));
         // Enter meant for another window leaves the notice up; OK closes it.
         QTest::keyClick(box.get(), Qt::Key_Return);
-        QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_Return);
+        QTest::keyClick(box->okButton(), Qt::Key_Return);
+        QTest::keyClick(box->textArea(), Qt::Key_Enter);
         QVERIFY(box->isVisible());
-        box->button(QMessageBox::Ok)->click();
+        box->okButton()->click();
         QVERIFY(!box->isVisible());
-        QCOMPARE(box->result(), int(QMessageBox::Ok));
+        QCOMPARE(box->result(), int(QDialog::Accepted));
+    }
+
+    // Markup in a notice is shown as the characters it is made of. Read as rich text, a
+    // picture whose source is /dev/zero ate memory without end and a FIFO froze the window.
+    void noticesArePlainText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("picture from /dev/zero") << R"(<img src="/dev/zero">)";
+        QTest::newRow("picture from a FIFO") << R"(<img src="FIFO">)";
+        QTest::newRow("bold and an entity") << "<b>bold</b> &amp; <i>x</i>";
+        QTest::newRow("markup after a first notice") << "first\n<img src=\"/dev/zero\">";
+    }
+    void noticesArePlainText()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString fifo = dir.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        text.replace("FIFO", fifo);
+        // Should the FIFO ever be opened for reading, a writer that comes and goes ends
+        // the read, so a regression fails here instead of hanging.
+        std::atomic<bool> done{false};
+        std::thread unblock([&] {
+            for (int i = 0; i < 100 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        });
+        auto join = qScopeGuard([&] {
+            done = true;
+            unblock.join();
+        });
+
+        useRealDialogs();
+        NoticeReceiver r(&m_window, testServerName());
+        QElapsedTimer t;
+        t.start();
+        const QStringList notices = text.split('\n');
+        for (const QString& notice : notices) {
+            const QByteArray bytes = notice.toUtf8();
+            r.handleNotice(NoticeReceiver::kNoticeCode, bytes.constData(), quint32(bytes.size()));
+        }
+        QTRY_COMPARE(openNoticeBoxes().size(), 1);
+        NoticeBox* box = openNoticeBoxes().first();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        box->repaint();
+        QCOMPARE(box->text(), notices.join("\n\n"));
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            QVERIFY(label->text().isEmpty() || label->textFormat() == Qt::PlainText);
+        QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // However long the notice, the box fits the screen and OK stays on it; the text
+    // scrolls inside.
+    void theNoticeBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        QString lines;
+        for (int i = 0; lines.size() < int(NoticeReceiver::kMaxBytes) - 80; ++i)
+            lines += QStringLiteral("line %1 of a notice that goes on and on\n").arg(i, 5);
+        QTest::newRow("one word") << "hello" << false;
+        QTest::newRow("64 KiB of lines") << lines << true;
+        QTest::newRow("64 KiB without a break")
+            << QString(int(NoticeReceiver::kMaxBytes), QChar('x')) << true;
+        QTest::newRow("one long line of words")
+            << QString("word ").repeated(int(NoticeReceiver::kMaxBytes) / 5) << true;
+    }
+    void theNoticeBoxFitsTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        useRealDialogs();
+        Dialogs::instance().notice(nullptr, "Host Title", text);
+        QCOMPARE(openNoticeBoxes().size(), 1);
+        NoticeBox* box = openNoticeBoxes().first();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->text(), text);
+
+        const QRect available = box->screen()->availableGeometry();
+        QVERIFY2(box->width() <= available.width() * NoticeBox::kScreenShare + 1 &&
+                     box->height() <= available.height() * NoticeBox::kScreenShare + 1,
+                 qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+        QVERIFY(available.contains(box->geometry()));
+        QPushButton* ok = box->okButton();
+        QVERIFY(ok->isVisible());
+        QVERIFY(available.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+        QVERIFY(box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size())));
+        QCOMPARE(box->textArea()->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls)
+            QVERIFY2(box->height() < available.height() / 2,
+                     qPrintable(QStringLiteral("%1x%2").arg(box->width()).arg(box->height())));
+    }
+
+    // Notices that come while a box is open join it, up to the box's bound; after that
+    // they are only counted. Closing the box lets the next notice open a fresh one.
+    void aBurstOfNoticesFillsOneBox_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("3000 short notices") << 3000 << 12 << int(NoticeBox::kMaxNotices);
+        QTest::newRow("10 notices of 64 KiB")
+            << 10 << int(NoticeReceiver::kMaxBytes) << NoticeBox::kMaxChars / 65536;
+    }
+    void aBurstOfNoticesFillsOneBox()
+    {
+        QFETCH(int, count);
+        QFETCH(int, size);
+        QFETCH(int, shown);
+        useRealDialogs();
+        NoticeReceiver r(&m_window, testServerName());
+        for (int i = 0; i < count; ++i) {
+            QByteArray text = QByteArray::number(i).rightJustified(size, '.');
+            r.handleNotice(NoticeReceiver::kNoticeCode, text.constData(), quint32(text.size()));
+        }
+        QTRY_VERIFY(!openNoticeBoxes().isEmpty() &&
+                    openNoticeBoxes().first()->shownNotices() +
+                            openNoticeBoxes().first()->unshownNotices() ==
+                        count);
+        QCOMPARE(openNoticeBoxes().size(), 1);
+        NoticeBox* box = openNoticeBoxes().first();
+        QCOMPARE(box->shownNotices(), shown);
+        QVERIFY(box->text().size() <= NoticeBox::kMaxChars + 2 * NoticeBox::kMaxNotices);
+        // The first notices are the ones kept, and the rest are counted in words.
+        QVERIFY(box->text().startsWith(QByteArray("0").rightJustified(size, '.')));
+        QVERIFY(box->unshownLabel()->isVisible());
+        QVERIFY2(box->unshownLabel()->text().contains(QString::number(count - shown)),
+                 qPrintable(box->unshownLabel()->text()));
+
+        box->okButton()->click();
+        QTRY_VERIFY(openNoticeBoxes().isEmpty());
+        r.handleNotice(NoticeReceiver::kNoticeCode, "later", 5);
+        QTRY_COMPARE(openNoticeBoxes().size(), 1);
+        QCOMPARE(openNoticeBoxes().first()->text(), QString("later"));
+        QCOMPARE(openNoticeBoxes().first()->shownNotices(), 1);
+        QVERIFY(!openNoticeBoxes().first()->unshownLabel()->isVisible());
     }
 
     void withoutAWindowNothingIsShown()
@@ -200,12 +399,8 @@ private slots:
         QFile::remove(path);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         QVERIFY(fd >= 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        const QByteArray encoded = QFile::encodeName(path);
-        QVERIFY(size_t(encoded.size()) < sizeof(addr.sun_path));
-        std::memcpy(addr.sun_path, encoded.constData(), size_t(encoded.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)), 0);
+        const sockaddr_un addr = addressOf(path);
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
         ::close(fd);
         QVERIFY(QFileInfo::exists(path));
 
@@ -213,6 +408,51 @@ private slots:
         QVERIFY(r.listen());
         QVERIFY(NoticeReceiver::send("revived", path, 2000));
         QTRY_COMPARE(m_dialogs.lastText, QString("revived"));
+    }
+
+    // Accepting a connection with no descriptor left closes the local server; the receiver
+    // keeps trying and listens again once descriptors are back, and the next notice
+    // arrives.
+    void theReceiverListensAgainAfterDescriptorsRanOut()
+    {
+        const QString path = QDir::temp().filePath(testServerName() + "-emfile");
+        NoticeReceiver r(&m_window, path);
+        QVERIFY(r.listen());
+        QSignalSpy handled(&r, &NoticeReceiver::noticeHandled);
+
+        // The client's socket is made while descriptors are there; connecting needs none.
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(client >= 0);
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        // The limit goes down to the server's own descriptor: nothing new can be opened,
+        // not even in the place the server frees when it stops. (Not lower: the event loop
+        // polls a handful of descriptors, and poll() refuses more than the limit.)
+        const int serverFd = listeningDescriptor();
+        QVERIFY(serverFd >= 0);
+        rlimit low = saved;
+        low.rlim_cur = rlim_t(serverFd);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_NOFILE, &saved);
+            ::close(client);
+        });
+        QVERIFY2(::dup(0) < 0 && errno == EMFILE, "the lowered limit leaves descriptors");
+
+        const sockaddr_un addr = addressOf(path);
+        QCOMPARE(::connect(client, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+        const QByteArray lost = header(NoticeReceiver::kNoticeCode, 4) + "lost";
+        QCOMPARE(::write(client, lost.constData(), size_t(lost.size())), ssize_t(lost.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(!r.isListening(), 2000);
+        // While descriptors stay short, the retries fail quietly and keep going.
+        QTest::qWait(3 * NoticeReceiver::kRetryMs);
+        QVERIFY(!r.isListening());
+
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QTRY_VERIFY_WITH_TIMEOUT(r.isListening(), 10 * NoticeReceiver::kRetryMs);
+        QVERIFY(NoticeReceiver::send("back again", path, 2000));
+        QTRY_COMPARE(m_dialogs.lastText, QString("back again"));
+        QCOMPARE(handled.count(), 1);
     }
 
     void sendingWithoutAReceiverFailsQuickly()
