@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QMediaPlayer>
 #include <QSettings>
+#include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -167,10 +168,15 @@ QStringList observe(Fixture& f, const QVariant& result)
 
     o << QStringLiteral("sounds %1").arg(v.sounds()->isEnabled());
     for (int i = 0; i < SoundEffects::kPlayerCount; ++i) {
-        const auto* player = v.sounds()->player(i)->findChild<QMediaPlayer*>();
-        o << QStringLiteral("sound %1 %2")
-                 .arg(i)
-                 .arg(player ? player->media().request().url().toString() : QString("?"));
+        // The tune plays on a media player, the effects on sound effects; either is made
+        // only when its sound first plays.
+        const QObject* p = v.sounds()->player(i);
+        QString source = QStringLiteral("?");
+        if (const auto* media = p->findChild<QMediaPlayer*>())
+            source = media->media().request().url().toString();
+        else if (const auto* effect = p->findChild<QSoundEffect*>())
+            source = effect->source().toString();
+        o << QStringLiteral("sound %1 %2").arg(i).arg(source);
     }
 
     // Files, except the profile slots read above and the sound files nobody writes.
