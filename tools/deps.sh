@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       qtbase5-dev qtdeclarative5-dev qtmultimedia5-dev libqt5multimedia5-plugins
       qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qttest qml-module-qtmultimedia
-      qml-module-qtgraphicaleffects
+      qml-module-qtgraphicaleffects libqt5svg5-dev
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base
       libhidapi-dev libudev-dev libx11-dev libxi-dev
       xvfb xauth xdotool
