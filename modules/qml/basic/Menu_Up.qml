@@ -42,9 +42,10 @@ Item {
         ConnectionIndicator {
             id: connectionIndicator
             objectName: "connectionIndicator"
-            anchors.right: closeButton.left
-            anchors.rightMargin: 16
-            anchors.verticalCenter: closeButton.verticalCenter
+            // Below the bar, where no drawn line crosses the text.
+            anchors.right: closeButton.right
+            anchors.top: parent.bottom
+            anchors.topMargin: 6
             connection: connectionState
         }
 

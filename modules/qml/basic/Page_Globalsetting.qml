@@ -517,9 +517,11 @@ Image {
         RgbFields {
             id: _fields
             objectName: "_fields"
-            anchors.left: colorStrip.right
-            anchors.leftMargin: 10
-            anchors.verticalCenter: colorStrip.verticalCenter
+            // A column right of the strip would cover the colour cells and the slider with
+            // this skin's field height; the row fits between the strip and the slider.
+            anchors.left: colorStrip.left
+            anchors.top: colorStrip.bottom
+            anchors.topMargin: 3
             onCommitted: function(r, g, b) { pageGlobalsetting.setRGB(2, r, g, b) }
         }
 

@@ -1,9 +1,9 @@
 import QtQuick 2.15
 
-// Red, green and blue number fields in a column. A field commits when it loses the focus
+// Red, green and blue number fields side by side. A field commits when it loses the focus
 // (Return, a press on an empty part of the window, or commit()); a field left empty keeps
 // its previous value.
-Column {
+Row {
     id: rgbFields
     spacing: 3
     signal committed(int r, int g, int b)
