@@ -50,19 +50,21 @@ SceneCase {
                 data.steps.filter(function(s) { return s !== "settle" }).length)
     }
 
-    // The context menu lies at (click x - 45, row x 26 + click y + 85) in the profile menu.
+    // The context menu lies at (click x - its width, row x 26 + click y + 85) in the
+    // profile menu: on row 9, 234 px lower than on row 0.
     function test_contextMenuPosition_data() {
         return [
-            { tag: "row 0", row: 0, x: 20, y: 10, menuX: -25, menuY: 95 },
-            { tag: "row 9", row: 9, x: 20, y: 10, menuX: -25, menuY: 329 },
-            { tag: "row 3, other point", row: 3, x: 40, y: 3, menuX: -5, menuY: 166 },
+            { tag: "row 0", row: 0, x: 20, y: 10, menuY: 95 },
+            { tag: "row 9", row: 9, x: 20, y: 10, menuY: 329 },
+            { tag: "row 3, other point", row: 3, x: 40, y: 3, menuY: 166 },
         ]
     }
     function test_contextMenuPosition(data) {
         var root = started(scene(10))
         var menu = part(root, "contextMenu")
         mouseClick(part(root, "profileRow" + data.row), data.x, data.y, Qt.RightButton)
-        compare(menu.x, data.menuX)
+        verify(menu.width >= 45)
+        compare(menu.x, data.x - menu.width)
         compare(menu.y, data.menuY)
         verify(menu.visible)
         compare(part(root, "pfItem").profileIndex, data.row)

@@ -11,9 +11,12 @@ Image {
     readonly property int rowHeight: 26
     source: sourceListPfContainer
 
+    // Context menu entries LOAD, SAVE, RESET, CANCEL: string numbers and current texts.
+    readonly property var contextStrings: [84, 85, 77, 78]
+    property var contextTexts: ["LOAD", "SAVE", "RESET", "CANCEL"]
+
     function translateStrings() {
-        for (var i = 0; i < mdContext.count; ++i)
-            mdContext.setProperty(i, "textX", globalSetting_stringList[mdContext.get(i).stringIndex])
+        contextTexts = contextStrings.map(function(n) { return globalSetting_stringList[n] })
     }
 
     function selectRow(row) {
@@ -28,7 +31,9 @@ Image {
         animContextOut.stop()
         animContextIn.stop()
         profileIndex = row
-        contextMenu.x = x - 45
+        // The menu's right edge at the click point; it is wider than 45 px only when a
+        // text needs it.
+        contextMenu.x = x - contextMenu.width
         contextMenu.y = row * rowHeight + y + 85
         contextMenu.visible = true
         animContextIn.restart()
@@ -111,12 +116,10 @@ Image {
         }
     }
 
-    ListModel {
-        id: mdContext
-        ListElement { textX: "LOAD"; stringIndex: 84 }
-        ListElement { textX: "SAVE"; stringIndex: 85 }
-        ListElement { textX: "RESET"; stringIndex: 77 }
-        ListElement { textX: "CANCEL"; stringIndex: 78 }
+    FontMetrics {
+        id: contextFont
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
     }
 
     Rectangle {
@@ -124,9 +127,13 @@ Image {
         objectName: "contextMenu"
         visible: false
         opacity: 0
-        width: 45
+        width: Math.max(45, 12 + Math.max.apply(null, menuProf.contextTexts.map(function(t) {
+            return contextFont.advanceWidth(t) })))
         height: entries.height
-        color: "#20000000"
+        // Dark enough to read over the profile rows it covers.
+        color: "#E0000000"
+        border.width: 1
+        border.color: globalSetting_color_enable
         z: 1
 
         Accessible.role: Accessible.PopupMenu
@@ -135,17 +142,17 @@ Image {
         Column {
             id: entries
             Repeater {
-                model: mdContext
+                model: menuProf.contextTexts
                 delegate: Item {
                     objectName: "contextEntry" + index
-                    width: 45
+                    width: contextMenu.width
                     height: 20
                     Accessible.role: Accessible.MenuItem
-                    Accessible.name: textX
+                    Accessible.name: modelData
                     Accessible.onPressAction: menuProf.contextAction(index)
                     Text {
                         anchors.centerIn: parent
-                        text: textX
+                        text: modelData
                         color: entryArea.containsMouse ? globalSetting_color : globalSetting_color_enable
                         font.family: globalSetting_fontFamily
                         font.pixelSize: globalSetting_size
