@@ -184,4 +184,32 @@ SceneCase {
             compare(indicator.hintText, data.hint)
         }
     }
+
+    // Every image role of the root, the logo and the function icons name a picture that the
+    // skin has.
+    function test_imageRoles_data() {
+        return [ { tag: "skin 1", skin: 1 }, { tag: "skin 2", skin: 2 } ]
+    }
+    function test_imageRoles(data) {
+        var root = scene(10)
+        part(root, "_Page_Globalsetting").skin_No = data.skin
+        root.setSkin()
+        var addresses = []
+        for (var key in root) {
+            if (key.startsWith("source") && typeof root[key] === "string")
+                addresses.push(root[key])
+        }
+        verify(addresses.length >= 60, addresses.length + " roles")
+        for (var state of [0, 1]) {
+            addresses.push(root.skinFolder + "/frame/web_" + state + ".png")
+            for (var i = 0; i < 4; ++i)
+                addresses.push(part(root, "fnItem").iconAddress(i, state))
+        }
+        var probe = createTemporaryQmlObject("import QtQuick 2.15; Image { asynchronous: false }", this)
+        for (var address of addresses) {
+            verify(address.indexOf("skin" + data.skin + "/") > 0, address)
+            probe.source = address
+            compare(probe.status, Image.Ready, address)
+        }
+    }
 }
