@@ -141,6 +141,19 @@ SceneStandIn {
             compare(field.text, "file1")
         }
 
+        function test_renameRowOutOfView() {
+            for (var i = 3; i < 80; ++i)
+                files.append({ textX: "file" + i, textR: "" })
+            list.editFileName(75)
+            var field = nameField(75)
+            verify(field !== null)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_Q)
+            keyClick(Qt.Key_Return)
+            compare(renameSpy.signalArguments[0][0], "file75")
+            compare(files.get(75).textX, "q")
+        }
+
         function test_editLeftElsewhereIsDiscarded_data() {
             return [
                 { tag: "another text field", leave: function() { elsewhere.forceActiveFocus() } },

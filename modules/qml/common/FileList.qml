@@ -19,7 +19,12 @@ Rectangle {
     signal editFileName_start(int tarIndex)
     signal editFileName_completed(string oldName, string newName)
 
-    function editFileName(index) { editFileName_start(index) }
+    // The row is scrolled into view first: a row out of view has no item to edit in.
+    function editFileName(index) {
+        listView.positionViewAtIndex(index, ListView.Contain)
+        listView.forceLayout()
+        editFileName_start(index)
+    }
 
     // Leaves a running rename without reporting it.
     function discardEdit() {

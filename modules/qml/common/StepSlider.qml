@@ -53,7 +53,6 @@ Item {
 
     width: base.implicitWidth > 0 ? base.implicitWidth : areaX * 2 + areaWidth
     height: base.implicitHeight > 0 ? base.implicitHeight : areaY * 2 + areaHeight
-    opacity: enabled ? 1.0 : 0.2
 
     Accessible.role: Accessible.Slider
     Accessible.name: accessibleName
