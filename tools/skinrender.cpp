@@ -26,7 +26,8 @@
 #include <QSvgRenderer>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 using Colors = QHash<QString, QString>;
 
@@ -62,8 +63,8 @@ bool readColors(const QString& path, Colors* colors)
 Colors stateColors(const Colors& skin, int state)
 {
     Colors c = skin;
-    c.insert(QStringLiteral("FG"), state ? skin.value(QStringLiteral("ACCENT"))
-                                         : skin.value(QStringLiteral("IDLE")));
+    c.insert(QStringLiteral("FG"),
+             state ? skin.value(QStringLiteral("ACCENT")) : skin.value(QStringLiteral("IDLE")));
     c.insert(QStringLiteral("ON"), state ? QStringLiteral("1") : QStringLiteral("0"));
     c.insert(QStringLiteral("OFF"), state ? QStringLiteral("0") : QStringLiteral("1"));
     return c;
@@ -120,8 +121,8 @@ bool render(const QString& where, const QByteArray& svg, const QString& outBase)
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size * scale)));
         painter.end();
-        const QString path = outBase + (scale == 1 ? QString() : QStringLiteral("@2x")) +
-                             QStringLiteral(".png");
+        const QString path =
+            outBase + (scale == 1 ? QString() : QStringLiteral("@2x")) + QStringLiteral(".png");
         if (!image.save(path, "PNG"))
             return fail(path + QStringLiteral(": cannot write"));
     }
@@ -140,8 +141,8 @@ bool renderDrawing(const QString& source, const QString& rel, const Colors& colo
     if (!QDir().mkpath(outDir + QLatin1Char('/') + outRel))
         return fail(outDir + QLatin1Char('/') + outRel + QStringLiteral(": cannot create"));
     const bool twoState = rel.endsWith(kStatesSuffix);
-    const QString base = outDir + QLatin1Char('/') +
-                         rel.left(rel.size() - (twoState ? kStatesSuffix.size() : 4));
+    const QString base =
+        outDir + QLatin1Char('/') + rel.left(rel.size() - (twoState ? kStatesSuffix.size() : 4));
     for (int state = 0; state < (twoState ? 2 : 1); ++state) {
         QByteArray svg;
         const Colors c = twoState ? stateColors(colors, state) : colors;
@@ -156,21 +157,27 @@ bool renderDrawing(const QString& source, const QString& rel, const Colors& colo
 QStringList drawingsBelow(const QString& dir)
 {
     QStringList rel;
-    QDirIterator it(dir, {QStringLiteral("*.svg")}, QDir::Files, QDirIterator::Subdirectories);
+    const QDir base(QDir::current().absoluteFilePath(dir));
+    QDirIterator it(base.path(), {QStringLiteral("*.svg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
-        rel << QDir(dir).relativeFilePath(it.next());
+        rel << base.relativeFilePath(it.next());
     rel.sort();
     return rel;
 }
 
-bool renderSkin(const QString& sourceDir, const QString& skin, const QString& outRoot,
-                int* count)
+bool renderSkin(const QString& sourceDir, const QString& skin, const QString& outRoot, int* count)
 {
     Colors colors;
     if (!readColors(sourceDir + QLatin1Char('/') + skin + QStringLiteral(".colors"), &colors))
         return false;
     const QString common = sourceDir + QStringLiteral("/svg");
     const QString own = sourceDir + QLatin1Char('/') + skin;
+    // Every picture is rendered anew, so the skin folder is emptied first: a picture whose
+    // drawing was removed or renamed must not linger from an earlier build.
+    const QString outDir = outRoot + QLatin1Char('/') + skin;
+    if (!QDir(outDir).removeRecursively())
+        return fail(outDir + QStringLiteral(": cannot empty"));
     const QStringList drawings = drawingsBelow(common);
     for (const QString& rel : drawingsBelow(own)) {
         if (!drawings.contains(rel))
@@ -179,9 +186,8 @@ bool renderSkin(const QString& sourceDir, const QString& skin, const QString& ou
     }
     for (const QString& rel : drawings) {
         const QString replaced = own + QLatin1Char('/') + rel;
-        const QString source =
-            QFile::exists(replaced) ? replaced : common + QLatin1Char('/') + rel;
-        if (!renderDrawing(source, rel, colors, outRoot + QLatin1Char('/') + skin, count))
+        const QString source = QFile::exists(replaced) ? replaced : common + QLatin1Char('/') + rel;
+        if (!renderDrawing(source, rel, colors, outDir, count))
             return false;
     }
     return true;

@@ -1,0 +1,275 @@
+// The rendered skins under modules/img of the build tree: every picture the documents
+// address, in both skins, at 1x and @2x, at the size the layout of the documents counts on.
+//
+// The list below is written out from the image roles of the scene on purpose, not read from
+// the drawings: a drawing that is missing or renders under another name must fail here.
+#include "apconfigstore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QSet>
+#include <QtTest>
+
+namespace
+{
+
+const QStringList kSkins = {QStringLiteral("skin1"), QStringLiteral("skin2")};
+
+struct Picture {
+    const char* path; // inside the skin folder, without ".png"
+    int width;
+    int height;
+};
+
+// Sizes: where a document places or clips by a number, the picture must match it (the
+// slider's 141 x 21 cell area at (5, 1) of a 151 x 23 base, the group cells at x 3, 80,
+// 157, 234, the 340 x 420 settings panel, the mouse drawn at 102 x 191, ...).
+const Picture kPictures[] = {
+    {"background", 1000, 600},
+    {"frame/frameBackground", 1000, 600},
+    {"frame/decoration1", 140, 44},
+    {"frame/decoration2", 140, 44},
+    {"frame/web_0", 160, 28},
+    {"frame/web_1", 160, 28},
+    {"list_up/listUpContainer", 984, 26},
+    {"list_up/applicationSetting_0", 24, 24},
+    {"list_up/applicationSetting_1", 24, 24},
+    {"list_up/applicationMinimize_0", 24, 24},
+    {"list_up/applicationMinimize_1", 24, 24},
+    {"list_dn/listDnContainer", 982, 50},
+    {"list_fn/listFnBtn_0", 150, 37},
+    {"list_fn/listFnBtn_1", 150, 37},
+    {"list_fn/fnKeydefine_0", 24, 24},
+    {"list_fn/fnKeydefine_1", 24, 24},
+    {"list_fn/fnMacro_0", 24, 24},
+    {"list_fn/fnMacro_1", 24, 24},
+    {"list_fn/fnColor_0", 24, 24},
+    {"list_fn/fnColor_1", 24, 24},
+    {"list_fn/fnSensor_0", 24, 24},
+    {"list_fn/fnSensor_1", 24, 24},
+    {"list_pf/listPfContainer", 95, 380},
+    {"list_pf/profileFW_0", 18, 26},
+    {"list_pf/profileFW_1", 18, 26},
+    {"list_center/globalsettingBackground", 340, 420},
+    {"list_center/fnCommonBackground", 720, 390},
+    {"model_ms/model_Q7_KeyDefine", 102, 191},
+    {"model_ms/model_Q7_Color", 102, 191},
+    {"common/slider_BASE", 151, 23},
+    {"common/slider_FILLER_0", 21, 21},
+    {"common/slider_FILLER_1", 21, 21},
+    {"common/slider_11_BASE", 315, 24},
+    {"common/slider_11_FILLER_0", 26, 10},
+    {"common/slider_11_FILLER_1", 26, 10},
+    {"common/btnGroup_4_BASE", 312, 27},
+    {"common/btnGroup_8_BASE", 312, 50},
+    {"common/btnGroup_FILLER_0", 75, 19},
+    {"common/btnGroup_FILLER_1", 75, 19},
+    {"common/btnGroup2_FILLER_0", 75, 19},
+    {"common/btnGroup2_FILLER_1", 75, 19},
+    {"common/checkbox_0", 16, 16},
+    {"common/checkbox_1", 16, 16},
+    {"common/reset_0", 24, 24},
+    {"common/reset_1", 24, 24},
+    {"common/apply_0", 24, 24},
+    {"common/apply_1", 24, 24},
+    {"common/fram_2btn", 49, 26},
+    {"common/add_0", 21, 21},
+    {"common/add_1", 21, 21},
+    {"common/delete_0", 21, 21},
+    {"common/delete_1", 21, 21},
+    {"common/record_0", 21, 21},
+    {"common/record_1", 21, 21},
+    {"common/stop_0", 21, 21},
+    {"common/stop_1", 21, 21},
+    {"common/solid-delete_0", 21, 21},
+    {"common/solid-delete_1", 21, 21},
+    {"common/solid-cut_0", 21, 21},
+    {"common/solid-cut_1", 21, 21},
+    {"common/solid-paste_0", 21, 21},
+    {"common/solid-paste_1", 21, 21},
+    {"common/solid-copy_0", 21, 21},
+    {"common/solid-copy_1", 21, 21},
+    {"common/btnFileListFrame", 143, 25},
+    {"common/btnFrame", 23, 23},
+    {"common/filelist_BASE", 151, 141},
+    {"common/draw_line", 480, 1},
+    {"common/draw_inputValue", 39, 17},
+    {"common/draw_palette", 240, 24},
+    {"common/draw_paletteIndex", 145, 31},
+};
+
+QString fileOf(const QString& skin, const QString& path, bool twice)
+{
+    return QStringLiteral("modules/img/%1/%2%3.png")
+        .arg(skin, path, twice ? QStringLiteral("@2x") : QString());
+}
+
+// Null when the file is missing or unreadable.
+QImage load(const QString& skin, const QString& path, bool twice = false)
+{
+    return QImage(fileOf(skin, path, twice)).convertToFormat(QImage::Format_ARGB32);
+}
+
+// Mean difference per channel and pixel, 0..255, of two pictures of one size.
+double difference(const QImage& a, const QImage& b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            sum += qAbs(qRed(pa[x]) - qRed(pb[x])) + qAbs(qGreen(pa[x]) - qGreen(pb[x])) +
+                   qAbs(qBlue(pa[x]) - qBlue(pb[x])) + qAbs(qAlpha(pa[x]) - qAlpha(pb[x]));
+        }
+    }
+    return double(sum) / (4.0 * a.width() * a.height());
+}
+
+bool drawsSomething(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* p = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(p[x]) > 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void addPictureRows()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    for (const Picture& p : kPictures)
+        QTest::newRow(p.path) << QString::fromLatin1(p.path) << QSize(p.width, p.height);
+}
+
+} // namespace
+
+class TstSkins : public QObject
+{
+    Q_OBJECT
+private slots:
+    void picture_data() { addPictureRows(); }
+    void picture();
+    void twoStates_data();
+    void twoStates();
+    void skinsDiffer_data();
+    void skinsDiffer();
+    void backgroundCoversTheWindow();
+    void noStrayPictures();
+    void skinChoiceIsOffered();
+};
+
+// Present in both skins at 1x and @2x, readable, drawn, at the size the layout expects,
+// the @2x exactly twice as large.
+void TstSkins::picture()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    for (const QString& skin : kSkins) {
+        for (const bool twice : {false, true}) {
+            const QString file = fileOf(skin, path, twice);
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file + " is missing"));
+            const QImage image = load(skin, path, twice);
+            QVERIFY2(!image.isNull(), qPrintable(file + " does not load"));
+            QCOMPARE(image.size(), twice ? size * 2 : size);
+            QVERIFY2(drawsSomething(image), qPrintable(file + " is empty"));
+        }
+    }
+}
+
+void TstSkins::twoStates_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const Picture& p : kPictures) {
+        const QString path = QString::fromLatin1(p.path);
+        if (path.endsWith(QLatin1String("_0")))
+            QTest::newRow(p.path) << path.chopped(2);
+    }
+}
+
+// Hovered, selected or on must be told apart from normal at a glance, in both skins and
+// both scales.
+void TstSkins::twoStates()
+{
+    QFETCH(QString, path);
+    for (const QString& skin : kSkins) {
+        for (const bool twice : {false, true}) {
+            const QImage normal = load(skin, path + "_0", twice);
+            const QImage lit = load(skin, path + "_1", twice);
+            QVERIFY2(!normal.isNull() && !lit.isNull(), qPrintable(skin + " " + path));
+            QCOMPARE(lit.size(), normal.size());
+            const double d = difference(normal, lit);
+            QVERIFY2(d >= 4.0,
+                     qPrintable(
+                         QStringLiteral("%1 %2: states differ by %3 only").arg(skin, path).arg(d)));
+        }
+    }
+}
+
+void TstSkins::skinsDiffer_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const Picture& p : kPictures) {
+        const QString path = QString::fromLatin1(p.path);
+        if (path.endsWith(QLatin1String("_1")) || path == QLatin1String("background"))
+            QTest::newRow(p.path) << path;
+    }
+}
+
+// Each skin has its own accent: every lit state and the background look different in the
+// other skin.
+void TstSkins::skinsDiffer()
+{
+    QFETCH(QString, path);
+    const QImage one = load(kSkins[0], path);
+    const QImage two = load(kSkins[1], path);
+    QVERIFY2(!one.isNull() && !two.isNull(), qPrintable(path));
+    QCOMPARE(two.size(), one.size());
+    QVERIFY2(difference(one, two) >= 2.0, qPrintable(path + " looks the same in both skins"));
+}
+
+// The window is translucent: the background must cover its middle nearly opaquely, or the
+// desktop shows through the pages.
+void TstSkins::backgroundCoversTheWindow()
+{
+    for (const QString& skin : kSkins) {
+        const QImage image = load(skin, QStringLiteral("background"));
+        QVERIFY2(!image.isNull(), qPrintable(skin));
+        for (const QPoint p : {QPoint(500, 300), QPoint(100, 100), QPoint(900, 500)})
+            QVERIFY2(qAlpha(image.pixel(p)) >= 230, qPrintable(skin));
+    }
+}
+
+// A skin folder holds only the roles and their @2x copies: a misnamed drawing would render
+// beside the expected one and never be seen.
+void TstSkins::noStrayPictures()
+{
+    QSet<QString> expected;
+    for (const Picture& p : kPictures) {
+        expected << QString::fromLatin1(p.path) + ".png";
+        expected << QString::fromLatin1(p.path) + "@2x.png";
+    }
+    for (const QString& skin : kSkins) {
+        const QDir dir(QDir::current().absoluteFilePath(QStringLiteral("modules/img/") + skin));
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString rel = dir.relativeFilePath(it.next());
+            QVERIFY2(expected.contains(rel), qPrintable(skin + "/" + rel + " is no role"));
+        }
+    }
+}
+
+// The global settings page offers the skin choice only when the image folder has more than
+// one skin folder; the program reads it relative to its own folder, as here.
+void TstSkins::skinChoiceIsOffered()
+{
+    ApConfigStore store(QStringLiteral("modules/setting"), QStringLiteral("./modules/img"));
+    QVERIFY(store.isSkinShow());
+}
+
+QTEST_GUILESS_MAIN(TstSkins)
+#include "tst_skins.moc"
