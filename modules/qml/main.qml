@@ -314,6 +314,11 @@ Item {
         }
     }
 
+    KeyCodeString {
+        id: _KeyCodeString
+        objectName: "_KeyCodeString"
+    }
+
     // Start-up, steps after the root turns visible: logo in, logo up, background in; then
     // the bars and the menus together.
     SequentialAnimation {
