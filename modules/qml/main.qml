@@ -210,8 +210,8 @@ Item {
         onBtnClicked: function(btnIndex) {
             if (btnIndex === 0)
                 isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1)
-                closeAnimation.restart()
+            else if (btnIndex === 1 && !closeAnimation.running)
+                closeAnimation.restart() // a second click must not stop it, which would close at once
         }
         onIsGlobalSettingSelectChanged: {
             if (isGlobalSettingSelect)

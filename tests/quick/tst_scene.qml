@@ -152,12 +152,20 @@ SceneCase {
         compare(ui_Ctl.calls, [])
     }
 
-    function test_close() {
-        var root = started(scene(10))
+    // The window closes only after the root has shrunk to nothing, also when the close
+    // button is clicked again meanwhile.
+    function test_close_data() {
+        return [ { tag: "one click", clicks: 1 }, { tag: "two clicks", clicks: 2 } ]
+    }
+    function test_close(data) {
+        var root = started(scene(800))
         ui_Ctl.reset()
-        mouseClick(part(root, "closeButton"))
+        for (var i = 0; i < data.clicks; ++i)
+            mouseClick(part(root, "closeButton"))
         compare(ui_View.calls[0], "playMedia_Index:4")
-        tryCompare(ui_Ctl, "calls", ["onMinimize"])
+        compare(ui_Ctl.calls, [])
+        verify(root.height > 0)
+        tryCompare(ui_Ctl, "calls", ["onMinimize"], 3000)
         compare(root.height, 0)
     }
 

@@ -134,6 +134,8 @@ Image {
         color: "#E0000000"
         border.width: 1
         border.color: globalSetting_color_enable
+        // An entry acts once: the menu takes no clicks while it fades out.
+        enabled: !animContextOut.running
         z: 1
 
         Accessible.role: Accessible.PopupMenu
