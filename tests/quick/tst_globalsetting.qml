@@ -68,6 +68,22 @@ SceneCase {
         verify(!part(root, "upItem").isGlobalSettingSelect)
     }
 
+    // Stored values outside their range fall back to the first choice or the nearest end.
+    function test_loadsOutOfRangeValues_data() {
+        return [
+            { tag: "skin 7", changes: { 1: "7" }, skin: 1, size: 12, alpha: 195 },
+            { tag: "skin 0", changes: { 1: "0" }, skin: 1, size: 12, alpha: 195 },
+            { tag: "size choice 5", changes: { 7: "5" }, skin: 2, size: 11, alpha: 195 },
+            { tag: "brightness 9", changes: { 30: "9" }, skin: 2, size: 12, alpha: 255 },
+        ]
+    }
+    function test_loadsOutOfRangeValues(data) {
+        var root = loadedPage({ "loadApConfig": changed(storedConfig, data.changes), "chkLanguages": languages })
+        compare(root.skin_No, data.skin)
+        compare(root.globalSetting_size, data.size)
+        compare(Math.round(root.globalSetting_color.a * 255), data.alpha)
+    }
+
     function test_loadsConfiguration() {
         var root = loadedPage({ "loadApConfig": storedConfig, "chkLanguages": languages })
         compare(root.skin_No, 2)

@@ -72,7 +72,8 @@ Image {
     function initUI() {
         var config = ui_View.loadApConfig()
         if (config.length > 0) {
-            setSkinNumber(toInt(config[1], 1))
+            // A number outside the offered skins would leave every picture missing.
+            setSkinNumber(clampRow(toInt(config[1], 1) - 1, _skin.mdItems.count) + 1)
             _skin.setCurIndex(skin_No - 1)
 
             var soundRow = toInt(config[2], 0)
@@ -92,7 +93,7 @@ Image {
             customBackground = config[6] === undefined ? "" : String(config[6])
             mainIten.sourceCustomBackground = customBackground
 
-            sizeChoice = toInt(config[7], 0)
+            sizeChoice = clampRow(toInt(config[7], 0), 2)
             _Size = sizeChoice === 1 ? 12 : 11
 
             for (var i = 0; i < 7; ++i)
@@ -103,7 +104,7 @@ Image {
             var chosen = modColorIndex.get(chosenColor)
             setRGB(3, chosen.r, chosen.g, chosen.b)
 
-            brightnessPosition = toInt(config[30], 7)
+            brightnessPosition = Math.max(0, Math.min(7, toInt(config[30], 7)))
             _brightness.setCurIndex(brightnessPosition)
             updateTextColor()
 
