@@ -13,7 +13,9 @@
 
 QUrl Ui_Controler::defaultSource()
 {
-    return QUrl(QStringLiteral("qrc:modules/qml/main.qml"));
+    // Absolute in the resources: the engine resolves the documents' directory imports
+    // ("./basic", "../common") only against an absolute qrc path.
+    return QUrl(QStringLiteral("qrc:/modules/qml/main.qml"));
 }
 
 QString Ui_Controler::apConfigPath()

@@ -124,7 +124,7 @@ private slots:
             if (qFuzzyIsNull(root->height()))
                 visibleAtZero = w->isVisible();
         });
-        auto* close = root->findChild<QQuickItem*>("closeArea");
+        auto* close = root->findChild<QQuickItem*>("closeButton");
         QVERIFY(close);
         const QPointF centre = close->mapToScene(QPointF(close->width(), close->height()) / 2);
         QTest::mouseClick(view, Qt::LeftButton, {}, centre.toPoint());

@@ -1,4 +1,7 @@
 import QtQuick 2.15
+import "./basic"
+import "./common"
+import "./Q7"
 
 // Root of the scene. The view host calls initUI() and then run() once the device check has
 // accepted a mouse; the input capture calls detectKeyboard() and detectMouse(); the window
@@ -10,24 +13,102 @@ Item {
     height: 600
     visible: false
 
-    property int globalSetting_size: 11
-    property color globalSetting_color: "#FF00FFFF"
-    property color globalSetting_color_enable: "#FFAAAAAA"
-    property color globalSetting_color_disable: "#80FFFFFF"
-    property int animation_speed: 800
-    property string globalSetting_fontFamily: "Arial"
+    // Globals every document reads by name; the global settings page owns their values.
+    property int globalSetting_size: _Page_Globalsetting._Size
+    property color globalSetting_color: _Page_Globalsetting._Color
+    property color globalSetting_color_enable: _Page_Globalsetting._ColorEnable
+    property color globalSetting_color_disable: _Page_Globalsetting._ColorDisable
+    property int animation_speed: _Page_Globalsetting._AnimationSpeed
+    property var globalSetting_stringList: _Page_Globalsetting._StringList
+    property string globalSetting_fontFamily: _Page_Globalsetting._FontFamily
+    property string globalSetting_url: _Page_Globalsetting._Url
+    property int skin_No: _Page_Globalsetting.skin_No
+    property bool isCustomBackground: _Page_Globalsetting.isCustomBackground
+    property url sourceCustomBackground: ""
+
+    // Connection state of the backend; "absent" until the view host is published.
+    readonly property string connectionState:
+        (typeof ui_View !== "undefined" && ui_View) ? ui_View.connectionState : "absent"
+
+    // Image roles. Every address follows skin_No by binding.
+    readonly property string skinFolder: "file:modules/img/skin" + skin_No
+    property string sourceBackground: skinFolder + "/background.png"
+    property string sourceFrameBackground: skinFolder + "/frame/frameBackground.png"
+    property string sourceDecoration1: skinFolder + "/frame/decoration1.png"
+    property string sourceDecoration2: skinFolder + "/frame/decoration2.png"
+    property string sourceListUpContainer: skinFolder + "/list_up/listUpContainer.png"
+    property string sourceAS0: skinFolder + "/list_up/applicationSetting_0.png"
+    property string sourceAS1: skinFolder + "/list_up/applicationSetting_1.png"
+    property string sourceAM0: skinFolder + "/list_up/applicationMinimize_0.png"
+    property string sourceAM1: skinFolder + "/list_up/applicationMinimize_1.png"
+    property string sourceListDnContainer: skinFolder + "/list_dn/listDnContainer.png"
+    property string sourceListFnBtn_0: skinFolder + "/list_fn/listFnBtn_0.png"
+    property string sourceListFnBtn_1: skinFolder + "/list_fn/listFnBtn_1.png"
+    property string sourceListPfContainer: skinFolder + "/list_pf/listPfContainer.png"
+    property string sourceFW0: skinFolder + "/list_pf/profileFW_0.png"
+    property string sourceFW1: skinFolder + "/list_pf/profileFW_1.png"
+    property string sourceGlobalsettingBackground: skinFolder + "/list_center/globalsettingBackground.png"
+    property string sourceFnCommonBackground: skinFolder + "/list_center/fnCommonBackground.png"
+    property string sourceModel_Q7_KeyDefine: skinFolder + "/model_ms/model_Q7_KeyDefine.png"
+    property string sourceModel_Q7_Color: skinFolder + "/model_ms/model_Q7_Color.png"
+    readonly property string commonFolder: skinFolder + "/common/"
+    property string sourceSlider: commonFolder + "slider_BASE.png"
+    property string sourceSliderFiller0: commonFolder + "slider_FILLER_0.png"
+    property string sourceSliderFiller1: commonFolder + "slider_FILLER_1.png"
+    property string sourceSlider_11_BASE: commonFolder + "slider_11_BASE.png"
+    property string sourceSlider_11_FILLER_0: commonFolder + "slider_11_FILLER_0.png"
+    property string sourceSlider_11_FILLER_1: commonFolder + "slider_11_FILLER_1.png"
+    property string sourceBtnGroup_4_BASE: commonFolder + "btnGroup_4_BASE.png"
+    property string sourceBtnGroup_8_BASE: commonFolder + "btnGroup_8_BASE.png"
+    property string sourceBtnGroup_FILLER_0: commonFolder + "btnGroup_FILLER_0.png"
+    property string sourceBtnGroup_FILLER_1: commonFolder + "btnGroup_FILLER_1.png"
+    property string sourceBtnGroup2_FILLER_0: commonFolder + "btnGroup2_FILLER_0.png"
+    property string sourceBtnGroup2_FILLER_1: commonFolder + "btnGroup2_FILLER_1.png"
+    property string sourceCHK0: commonFolder + "checkbox_0.png"
+    property string sourceCHK1: commonFolder + "checkbox_1.png"
+    property string sourceReset0: commonFolder + "reset_0.png"
+    property string sourceReset1: commonFolder + "reset_1.png"
+    property string sourceApply0: commonFolder + "apply_0.png"
+    property string sourceApply1: commonFolder + "apply_1.png"
+    property string sourceFram2btn: commonFolder + "fram_2btn.png"
+    property string sourceAdd0: commonFolder + "add_0.png"
+    property string sourceAdd1: commonFolder + "add_1.png"
+    property string sourceDelete0: commonFolder + "delete_0.png"
+    property string sourceDelete1: commonFolder + "delete_1.png"
+    property string sourceRecord0: commonFolder + "record_0.png"
+    property string sourceRecord1: commonFolder + "record_1.png"
+    property string sourceStop0: commonFolder + "stop_0.png"
+    property string sourceStop1: commonFolder + "stop_1.png"
+    property string sourceSolidDelete0: commonFolder + "solid-delete_0.png"
+    property string sourceSolidDelete1: commonFolder + "solid-delete_1.png"
+    property string sourceSolidCut0: commonFolder + "solid-cut_0.png"
+    property string sourceSolidCut1: commonFolder + "solid-cut_1.png"
+    property string sourceSolidPaste0: commonFolder + "solid-paste_0.png"
+    property string sourceSolidPaste1: commonFolder + "solid-paste_1.png"
+    property string sourceSolidCopy0: commonFolder + "solid-copy_0.png"
+    property string sourceSolidCopy1: commonFolder + "solid-copy_1.png"
+    property string sourceBtnFileListFrame: commonFolder + "btnFileListFrame.png"
+    property string sourceBtnFrame: commonFolder + "btnFrame.png"
+    property string sourceFilelist: commonFolder + "filelist_BASE.png"
+    property string sourceLine: commonFolder + "draw_line.png"
+    property string sourceInputValue: commonFolder + "draw_inputValue.png"
+    property string sourcePalette: commonFolder + "draw_palette.png"
+    property string sourcePaletteIndex: commonFolder + "draw_paletteIndex.png"
 
     signal msg_KB(bool isDown, int usbCode)
     signal emptyAreaPressed()
 
+    // The global settings load the language first: the button page needs the product
+    // layout strings that the language brings.
     function initUI() {
+        _Page_Globalsetting.initUI()
+        main_Q7.initUI()
     }
 
     function run() {
-        if (typeof ui_View !== "undefined")
-            ui_View.playMedia_Index(0x01)
+        ui_View.playMedia_Index(0x01)
         mainIten.visible = true
-        startUp.restart()
+        startUpAnimation.restart()
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -42,11 +123,20 @@ Item {
     // and ignores start() while running: a different interval starts the countdown anew,
     // the same one lets the running countdown go on.
     function setProtectUI(interval) {
-        protectUIItem.isBusy = true
-        if (typeof ui_View !== "undefined")
-            ui_View.setEnabled(false)
+        protectUIItem.setBusy(true)
+        ui_View.setEnabled(false)
         tmrProtectUI.interval = interval
         tmrProtectUI.start()
+    }
+
+    function setSkin() {
+        downItem.setSkin()
+        main_Q7.setSkin()
+    }
+
+    function translateStrings(code) {
+        _Page_Globalsetting.translateStrings()
+        main_Q7.translateStrings(code)
     }
 
     MouseArea {
@@ -61,104 +151,207 @@ Item {
             pressY = mouse.y
         }
         onPositionChanged: function(mouse) {
-            if (!pressed || typeof ui_Ctl === "undefined")
+            if (!pressed)
                 return
             ui_Ctl.onXChanged(mouse.x - pressX)
             ui_Ctl.onYChanged(mouse.y - pressY)
         }
     }
 
+    BusyIndicator {
+        id: protectUIItem
+        objectName: "protectUIItem"
+        anchors.centerIn: parent
+        z: 99
+    }
+
     Timer {
         id: tmrProtectUI
+        objectName: "tmrProtectUI"
         interval: 1000
         repeat: false
         onTriggered: {
-            if (typeof ui_View !== "undefined")
-                ui_View.setEnabled(true)
-            protectUIItem.isBusy = false
+            ui_View.setEnabled(true)
+            protectUIItem.setBusy(false)
         }
     }
 
-    Rectangle {
+    Environment {
         id: envItem
-        anchors.fill: parent
-        radius: 12
-        color: "#E0101418"
-        border.color: globalSetting_color
-        border.width: 1
+        objectName: "envItem"
         opacity: 0
     }
 
-    Text {
-        id: logoText
+    Main_Q7 {
+        id: main_Q7
+        objectName: "main_Q7"
+    }
+
+    Environment_Decoration {
+        id: envDecorationItem
+        objectName: "envDecorationItem"
+        opacity: 0
+    }
+
+    Menu_Down {
+        id: downItem
+        objectName: "downItem"
+        x: 0
+        y: 600
+        enabled: !upItem.isGlobalSettingSelect
+        opacity: 0.2 + 0.8 * enabled
+    }
+
+    Menu_Up {
+        id: upItem
+        objectName: "upItem"
+        x: 0
+        y: -600
+        onBtnClicked: function(btnIndex) {
+            if (btnIndex === 0)
+                isGlobalSettingSelect = !isGlobalSettingSelect
+            else if (btnIndex === 1 && !closeAnimation.running)
+                closeAnimation.restart() // a second click must not stop it, which would close at once
+        }
+        onIsGlobalSettingSelectChanged: {
+            if (isGlobalSettingSelect)
+                _fkGlobalsetting.show()
+            else
+                _fkGlobalsetting.close()
+        }
+    }
+
+    Image {
+        id: logoWeb_img
+        objectName: "logoWeb_img"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
-        text: "Q7"
-        color: globalSetting_color
-        font.family: globalSetting_fontFamily
-        font.pixelSize: 48
-        font.bold: true
-    }
-
-    Text {
-        id: closeButton
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 10
-        text: "\u2715"
-        opacity: envItem.opacity
-        color: closeArea.containsMouse ? globalSetting_color : globalSetting_color_enable
-        font.pixelSize: 18
+        source: mainIten.skinFolder + (logoArea.containsMouse ? "/frame/web_1.png" : "/frame/web_0.png")
+        function openLink() {
+            ui_View.playMedia_Index(0x03)
+            Qt.openUrlExternally(globalSetting_url)
+        }
+        Accessible.role: Accessible.Link
+        Accessible.name: "Logo"
+        Accessible.description: globalSetting_url
+        Accessible.onPressAction: openLink()
         MouseArea {
-            id: closeArea
-            objectName: "closeArea"
+            id: logoArea
             anchors.fill: parent
-            anchors.margins: -6
             hoverEnabled: true
-            onClicked: {
-                if (typeof ui_View !== "undefined")
-                    ui_View.playMedia_Index(0x04)
-                closeAnimation.restart()
+            cursorShape: Qt.PointingHandCursor
+            onClicked: logoWeb_img.openLink()
+        }
+    }
+
+    // The panel's content slides in from the left (content x 340 to 0) and out again.
+    Flickable {
+        id: _fkGlobalsetting
+        objectName: "_fkGlobalsetting"
+        x: 5
+        y: 27
+        width: 340
+        height: 420
+        interactive: false
+        clip: true
+        visible: false
+        contentWidth: 340
+        contentHeight: 420
+        contentX: 340
+
+        Accessible.role: Accessible.Pane
+        Accessible.name: "Settings"
+
+        function show() {
+            if (animPanelOut.running) {
+                animPanelOut.complete()
+                show()
+            } else if (animPanelIn.running) {
+                animPanelIn.complete()
+            } else {
+                visible = true
+                animPanelIn.restart()
             }
         }
-    }
 
-    Text {
-        id: protectUIItem
-        objectName: "protectUIItem"
-        property bool isBusy: false
-        anchors.centerIn: parent
-        z: 99
-        visible: isBusy
-        text: "LOADING ......"
-        color: globalSetting_color
-        font.family: globalSetting_fontFamily
-        font.pixelSize: globalSetting_size
-        font.bold: true
-        SequentialAnimation on opacity {
-            running: protectUIItem.isBusy
-            loops: Animation.Infinite
-            NumberAnimation { from: 1.0; to: 0.2; duration: 400 }
-            NumberAnimation { from: 0.2; to: 1.0; duration: 400 }
+        function close() {
+            if (animPanelOut.running) {
+                animPanelOut.complete()
+            } else if (animPanelIn.running) {
+                animPanelIn.complete()
+                close()
+            } else {
+                animPanelOut.restart()
+            }
+        }
+
+        NumberAnimation {
+            id: animPanelIn
+            objectName: "animPanelIn"
+            target: _fkGlobalsetting
+            property: "contentX"
+            from: 340
+            to: 0
+            duration: 0.8 * animation_speed
+            easing.type: Easing.OutCubic
+        }
+        NumberAnimation {
+            id: animPanelOut
+            objectName: "animPanelOut"
+            target: _fkGlobalsetting
+            property: "contentX"
+            from: 0
+            to: 340
+            duration: 0.8 * animation_speed
+            easing.type: Easing.OutCubic
+            onStopped: _fkGlobalsetting.visible = false
+        }
+
+        Page_Globalsetting {
+            id: _Page_Globalsetting
+            objectName: "_Page_Globalsetting"
         }
     }
 
-    SequentialAnimation {
-        id: startUp
-        NumberAnimation { target: logoText; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
-        NumberAnimation { target: logoText; property: "y"; from: 270; to: 4; duration: 1.5 * animation_speed; easing.type: Easing.OutExpo }
-        NumberAnimation { target: envItem; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
+    KeyCodeString {
+        id: _KeyCodeString
+        objectName: "_KeyCodeString"
     }
 
+    // Start-up, steps after the root turns visible: logo in, logo up, background in; then
+    // the bars and the menus together.
     SequentialAnimation {
+        id: startUpAnimation
+        objectName: "startUpAnimation"
+        NumberAnimation { target: logoWeb_img; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
+        NumberAnimation { target: logoWeb_img; property: "y"; from: 270; to: 4; duration: 1.5 * animation_speed; easing.type: Easing.OutExpo }
+        ParallelAnimation {
+            NumberAnimation { target: envItem; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
+            NumberAnimation { target: envDecorationItem; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }
+        }
+        onStopped: {
+            barsInAnimation.restart()
+            main_Q7.playOnPowerOn()
+        }
+    }
+
+    ParallelAnimation {
+        id: barsInAnimation
+        objectName: "barsInAnimation"
+        NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
+    }
+
+    NumberAnimation {
         id: closeAnimation
-        NumberAnimation { target: mainIten; property: "height"; from: 600; to: 0; duration: animation_speed; easing.type: Easing.InOutCubic }
-        ScriptAction {
-            script: {
-                if (typeof ui_Ctl !== "undefined")
-                    ui_Ctl.onMinimize()
-            }
-        }
+        objectName: "closeAnimation"
+        target: mainIten
+        property: "height"
+        from: 600
+        to: 0
+        duration: animation_speed
+        easing.type: Easing.InOutCubic
+        onStopped: ui_Ctl.onMinimize()
     }
 }

@@ -6,6 +6,8 @@ QtObject {
     property var calls: []
     property var answers: ({})
     property string connectionState: "virtual"
+    // The last list passed to saveApConfig, as the document built it.
+    property var savedApConfig: []
 
     function record(name, args) {
         var parts = [name];
@@ -14,14 +16,14 @@ QtObject {
         calls.push(parts.join(":"));
         return answers.hasOwnProperty(name) ? answers[name] : undefined;
     }
-    function reset() { calls = []; answers = ({}); }
+    function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; }
 
     function setEnabled(on) { return record("setEnabled", arguments); }
     function playMedia_Index(i) { return record("playMedia_Index", arguments); }
     function playMedia_Background() { return record("playMedia_Background", arguments); }
     function clearAllMedia() { return record("clearAllMedia", arguments); }
     function setEnableAudio(on) { return record("setEnableAudio", arguments); }
-    function saveApConfig(list) { return record("saveApConfig", arguments); }
+    function saveApConfig(list) { savedApConfig = list; return record("saveApConfig", arguments); }
     function loadApConfig() { var r = record("loadApConfig", arguments); return r === undefined ? [] : r; }
     function loadDeviceApConfig() { var r = record("loadDeviceApConfig", arguments); return r === undefined ? [] : r; }
     function resetApconfig() { return record("resetApconfig", arguments); }

@@ -1,0 +1,30 @@
+import QtQuick 2.15
+
+// What the four device pages share: the page background, an accessible pane named by the
+// page's function label (`labelIndex`, its number in the string table), and the bottom
+// bar's ALL RESET and ALL SAVE, which reach every page that follows them.
+Image {
+    id: devicePage
+    property int labelIndex: -1
+    property bool followsTotalButtons: true
+    readonly property string label: globalSetting_stringList[labelIndex] || ""
+
+    source: sourceFnCommonBackground
+    Accessible.role: Accessible.Pane
+    Accessible.name: label
+
+    function initUI() {
+    }
+    function translateStrings() {
+    }
+    function pageApply() {
+    }
+    function pageReset() {
+    }
+
+    Connections {
+        target: devicePage.followsTotalButtons ? downItem : null
+        function onBtnTotalResetClicked() { devicePage.pageReset() }
+        function onBtnTotalApplyClicked() { devicePage.pageApply() }
+    }
+}

@@ -1,0 +1,6 @@
+import QtQuick 2.15
+
+// Button assignment page (page 0).
+DevicePage {
+    labelIndex: 74
+}

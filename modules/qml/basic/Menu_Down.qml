@@ -1,0 +1,76 @@
+import QtQuick 2.15
+import "../common"
+
+// Bottom bar: ALL RESET and ALL SAVE. The button, lighting and sensor pages connect to the
+// two signals; the bar itself only locks the view for the time the devices need.
+Item {
+    id: menuDown
+    signal btnTotalResetClicked()
+    signal btnTotalApplyClicked()
+
+    width: barPicture.width + 18
+    height: barPicture.height + 18
+
+    // Nothing of the bar depends on the skin but its bound pictures.
+    function setSkin() {
+    }
+
+    function totalReset() {
+        mainIten.setProtectUI(800)
+        btnTotalResetClicked()
+    }
+
+    function totalApply() {
+        mainIten.setProtectUI(2000)
+        btnTotalApplyClicked()
+    }
+
+    Image {
+        id: barPicture
+        anchors.centerIn: parent
+        source: sourceListDnContainer
+
+        Button_2state {
+            id: btnReset
+            objectName: "btnTotalReset"
+            x: 350
+            y: 13
+            source0: sourceReset0
+            source1: sourceReset1
+            accessibleName: labelReset.text
+            onClicked: menuDown.totalReset()
+        }
+        BarLabel {
+            id: labelReset
+            anchors.left: btnReset.right
+            anchors.leftMargin: 5
+            anchors.verticalCenter: btnReset.verticalCenter
+            text: globalSetting_stringList[113]
+        }
+
+        Button_2state {
+            id: btnApply
+            objectName: "btnTotalApply"
+            x: 350 + btnReset.width + labelReset.width + 35
+            y: 13
+            source0: sourceApply0
+            source1: sourceApply1
+            accessibleName: labelApply.text
+            onClicked: menuDown.totalApply()
+        }
+        BarLabel {
+            id: labelApply
+            anchors.left: btnApply.right
+            anchors.leftMargin: 5
+            anchors.verticalCenter: btnApply.verticalCenter
+            text: globalSetting_stringList[114]
+        }
+    }
+
+    component BarLabel: Text {
+        color: globalSetting_color
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        font.bold: true
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick 2.15
+import "../common"
+
+// Top bar: settings button on the left, connection state and close button on the right.
+Item {
+    id: menuUp
+    property bool isGlobalSettingSelect: false
+    signal btnClicked(int btnIndex)
+
+    width: barPicture.width + 16
+    height: barPicture.height + 16
+
+    function openSettings() {
+        ui_View.playMedia_Index(0x02)
+        btnClicked(0)
+    }
+
+    Image {
+        id: barPicture
+        anchors.centerIn: parent
+        source: sourceListUpContainer
+
+        Image {
+            id: settingsButton
+            objectName: "settingsButton"
+            x: 5
+            y: -3
+            source: (menuUp.isGlobalSettingSelect || settingsArea.containsMouse) ? sourceAS1 : sourceAS0
+            Accessible.role: Accessible.Button
+            Accessible.name: "Settings"
+            Accessible.checkable: true
+            Accessible.checked: menuUp.isGlobalSettingSelect
+            Accessible.onPressAction: menuUp.openSettings()
+            MouseArea {
+                id: settingsArea
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: menuUp.openSettings()
+            }
+        }
+
+        ConnectionIndicator {
+            id: connectionIndicator
+            objectName: "connectionIndicator"
+            // Below the bar, where no drawn line crosses the text.
+            anchors.right: closeButton.right
+            anchors.top: parent.bottom
+            anchors.topMargin: 6
+            connection: connectionState
+        }
+
+        Button_2state {
+            id: closeButton
+            objectName: "closeButton"
+            x: barPicture.width - width - 5
+            y: -3
+            source0: sourceAM0
+            source1: sourceAM1
+            accessibleName: "Close"
+            onClicked: menuUp.btnClicked(1)
+        }
+    }
+}

@@ -1,0 +1,575 @@
+import QtQuick 2.15
+import "../common"
+
+// Global settings panel: skin, sounds, animations, language, background picture and the
+// size, colour and brightness of all texts. Every choice is in force at once; APPLY stores
+// them in the application configuration, RESET restores the factory configuration.
+Image {
+    id: pageGlobalsetting
+    source: sourceGlobalsettingBackground
+
+    // Values the root binds its globals to.
+    property int _Size: 11
+    property color _Color: "#FF00FFFF"
+    property color _ColorEnable: "#FFAAAAAA"
+    property color _ColorDisable: "#80FFFFFF"
+    property int _AnimationSpeed: 800
+    property int skin_No: 1
+    property bool isCustomBackground: false
+    property string _FontFamily: "Arial"
+    property var _StringList: builtInStrings
+    property string _Url: "https://example.com/"
+
+    // Entries 115 and 116 (DPI + and DPI -) come only from language files; these stand in
+    // when a file lacks them.
+    readonly property var builtInStrings: ["Arial", "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS",
+        "DIRECTION", "PAINTING", "EFFECTS", "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3",
+        "USER DEFINE 4", "USER DEFINE 5", "STATIC", "BREATHING", "WAVE", "INDUCTION DARKEN",
+        "MARQUEE", "RIPPLE", "INDUCTION BRIGHTEN", "NEON", "MARQUEE COLORFUL", "RAINING",
+        "MARQUEE CIRCLE", "SPOTLIGHT", "ROTATION", "SKIN", "SOUND", "ANIMATED", "LANGUAGE",
+        "BACKGROUND", "ON", "OFF", "TEXT", "SIZE", "COLOR", "BRIGHTNESS", "NORMAL", "LARGER",
+        "SKIN 1", "SKIN 2", "SKIN 3", "SKIN 4", "SKIN 5", "MACRO", "ACTION", "KEYBOARD", "MOUSE",
+        "MEDIA", "COMBO KEY", "MACRO", "LEFT", "RIGHT", "MIDDLE", "BACKWARD", "FORWARD",
+        "NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP", "VOLUME DOWN",
+        "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER", "WWW SEARCH", "WWW HOME", "WWW BACK",
+        "WWW FORWARD", "WWW STOP", "WWW REFRESH", "WWW FAVORITES", "KEY", "MACRO", "COLOR",
+        "RESET", "CANCEL", "GAMING MODE", "DELETE", "CUT", "PASTE", "COPY", "LOAD", "SAVE",
+        "SENSOR", "LED POWER ON", "TWINKLING", "GLIDING", "FINGER MOVING", "VERTICAL FLIPPING",
+        "YO-YO", "FIRE KEY", "TRIPLE CLICK", "DPI SWITCH", "NORMAL PLAY", "TIMES", "ALWAYS REPEAT",
+        "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED", "VERTICAL SCROLL SPEED",
+        "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED", "DEFAULT", "APPLY", "SCROLL SWAP",
+        "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE", "DPI +",
+        "DPI -"]
+
+    // Choices that the configuration list stores besides the globals above.
+    property string customBackground: ""
+    property int sizeChoice: 0
+    property int chosenColor: 0
+    property int brightnessPosition: 7
+    readonly property int brightnessValue: 45 + 30 * brightnessPosition
+    property var currentRGB: [0, 255, 255]
+    property var languageCodes: []
+
+    readonly property var defaultTextColors: [[0, 255, 255], [255, 200, 150], [255, 180, 0],
+        [200, 200, 100], [200, 170, 255], [255, 180, 180], [160, 190, 160]]
+
+    function str(index) {
+        return _StringList[index]
+    }
+
+    // Values read back from the configuration file are strings; saved ones keep their kind.
+    function toInt(value, fallback) {
+        var n = parseInt(value, 10)
+        return isNaN(n) ? fallback : n
+    }
+    function toBool(value) {
+        return value === true || value === "true"
+    }
+    function clampRow(row, count) {
+        return (row >= 0 && row < count) ? row : 0
+    }
+
+    function initUI() {
+        var config = ui_View.loadApConfig()
+        if (config.length > 0) {
+            // A number outside the offered skins would leave every picture missing.
+            setSkinNumber(clampRow(toInt(config[1], 1) - 1, _skin.mdItems.count) + 1)
+            _skin.setCurIndex(skin_No - 1)
+
+            var soundRow = toInt(config[2], 0)
+            ui_View.setEnableAudio(soundRow === 0)
+            _sound.setCurIndex(soundRow)
+
+            var animRow = toInt(config[3], 0)
+            _AnimationSpeed = animRow === 0 ? 800 : 10
+            _animated.setCurIndex(animRow)
+
+            initLanguage()
+            var languageRow = clampRow(toInt(config[4], 0), languageCodes.length)
+            _language.setCurIndex(languageRow)
+            setLanguage(languageRow)
+
+            isCustomBackground = toBool(config[5])
+            customBackground = config[6] === undefined ? "" : String(config[6])
+            mainIten.sourceCustomBackground = customBackground
+
+            sizeChoice = clampRow(toInt(config[7], 0), 2)
+            _Size = sizeChoice === 1 ? 12 : 11
+
+            for (var i = 0; i < 7; ++i)
+                modColorIndex.set(i, { "r": toInt(config[8 + 3 * i], defaultTextColors[i][0]),
+                                       "g": toInt(config[9 + 3 * i], defaultTextColors[i][1]),
+                                       "b": toInt(config[10 + 3 * i], defaultTextColors[i][2]) })
+            chosenColor = clampRow(toInt(config[29], 0), 7)
+            var chosen = modColorIndex.get(chosenColor)
+            setRGB(3, chosen.r, chosen.g, chosen.b)
+
+            brightnessPosition = Math.max(0, Math.min(7, toInt(config[30], 7)))
+            _brightness.setCurIndex(brightnessPosition)
+            updateTextColor()
+
+            if (config[31] !== undefined && String(config[31]) !== "")
+                _Url = String(config[31])
+        } else {
+            // Without a stored configuration the built-in values stay, but a language is
+            // always loaded: the button page needs its product layout names.
+            initLanguage()
+            _language.setCurIndex(0)
+            setLanguage(0)
+        }
+        skinRowVisible = ui_View.getIsSkinShow()
+    }
+
+    function initLanguage() {
+        var map = ui_View.chkLanguages()
+        var names = Object.keys(map).sort()
+        var codes = []
+        _language.mdItems.clear()
+        for (var i = 0; i < names.length; ++i) {
+            _language.mdItems.append({ "textX": names[i] })
+            codes.push(String(map[names[i]]))
+        }
+        languageCodes = codes
+    }
+
+    // A language file with fewer strings keeps the built-in texts for the entries it lacks.
+    function setLanguage(row) {
+        if (row < 0 || row >= languageCodes.length)
+            return
+        var code = languageCodes[row]
+        var loaded = ui_View.getGlobalStrings(code)
+        var list = builtInStrings.slice()
+        for (var i = 0; i < loaded.length; ++i)
+            list[i] = loaded[i]
+        _StringList = list
+        mainIten.translateStrings(code)
+        _FontFamily = _StringList[0] !== "" ? _StringList[0] : builtInStrings[0]
+    }
+
+    function fillRows(model, first) {
+        for (var i = 0; i < model.count; ++i)
+            model.setProperty(i, "textX", pageGlobalsetting.str(first + i))
+    }
+
+    function translateStrings() {
+        fillRows(_skin.mdItems, 39)
+        fillRows(_sound.mdItems, 31)
+        fillRows(_animated.mdItems, 31)
+    }
+
+    function setSkinNumber(n) {
+        skin_No = n
+        mainIten.setSkin()
+    }
+
+    function setSound(row) {
+        if (row === 0) {
+            ui_View.setEnableAudio(true)
+            ui_View.playMedia_Index(0x00)
+        } else {
+            ui_View.setEnableAudio(false)
+            ui_View.clearAllMedia()
+        }
+    }
+
+    function toggleBackground() {
+        if (!isCustomBackground) {
+            var path = ui_View.getCustomFilePath()
+            customBackground = path !== "" ? "file:" + path : ""
+        } else {
+            customBackground = ""
+        }
+        mainIten.sourceCustomBackground = customBackground
+        isCustomBackground = customBackground !== ""
+    }
+
+    function updateTextColor() {
+        _Color = Qt.rgba(currentRGB[0] / 255, currentRGB[1] / 255, currentRGB[2] / 255,
+                         brightnessValue / 255)
+    }
+
+    // source 1: colour strip, 2: R, G, B fields, 3: colour index cell or start-up.
+    function setRGB(source, r, g, b) {
+        if (source !== 2)
+            _fields.setValues(r, g, b)
+        if (source !== 3 && chosenColor < 7)
+            modColorIndex.set(chosenColor, { "r": r, "g": g, "b": b })
+        currentRGB = [r, g, b]
+        if (source >= 1 && source <= 3)
+            updateTextColor()
+    }
+
+    function chooseColor(k) {
+        chosenColor = k
+        var c = modColorIndex.get(k)
+        setRGB(3, c.r, c.g, c.b)
+    }
+
+    // Colour at distance d along a strip of `length` pixels: black, red, yellow, green,
+    // cyan, blue, magenta, white, black.
+    function stripColor(d, length) {
+        var rate = d / (length - 1) / 0.125
+        var level = Math.floor(rate)
+        var v = Math.floor((rate - level) * 255 + 0.5)
+        switch (level) {
+        case 0: return [v, 0, 0]
+        case 1: return [255, v, 0]
+        case 2: return [255 - v, 255, 0]
+        case 3: return [0, 255, v]
+        case 4: return [0, 255 - v, 255]
+        case 5: return [v, 0, 255]
+        case 6: return [255, v, 255]
+        case 7: return [255 - v, 255 - v, 255 - v]
+        default: return [0, 0, 0]
+        }
+    }
+
+    function apConfigList() {
+        var list = [1, skin_No, _sound.getCurIndex(), _animated.getCurIndex(),
+                    _language.getCurIndex(), isCustomBackground, customBackground, sizeChoice]
+        for (var i = 0; i < 7; ++i) {
+            var c = modColorIndex.get(i)
+            list.push(c.r, c.g, c.b)
+        }
+        list.push(chosenColor, brightnessPosition, _Url)
+        return list
+    }
+
+    // A field still being edited commits first, so that APPLY stores what the user typed
+    // and RESET is not overridden by it afterwards.
+    function apply() {
+        _fields.commit()
+        ui_View.saveApConfig(apConfigList())
+        upItem.isGlobalSettingSelect = false
+    }
+
+    function resetApconfig() {
+        _fields.commit()
+        ui_View.setEnableAudio(false)
+        ui_View.clearAllMedia()
+        ui_View.resetApconfig()
+        initUI()
+        ui_View.playMedia_Index(0x00)
+    }
+
+    property bool skinRowVisible: true
+
+    ListModel {
+        id: modColorIndex
+        ListElement { r: 0; g: 255; b: 255 }
+        ListElement { r: 255; g: 200; b: 150 }
+        ListElement { r: 255; g: 180; b: 0 }
+        ListElement { r: 200; g: 200; b: 100 }
+        ListElement { r: 200; g: 170; b: 255 }
+        ListElement { r: 255; g: 180; b: 180 }
+        ListElement { r: 160; g: 190; b: 160 }
+    }
+
+    component HLine: Image { source: sourceLine; width: 270; height: 1 }
+    component VLine: Image { source: sourceLine; width: 1; height: 176 }
+    // Row label of the TEXT box: its right edge 185 px left of the box's right edge.
+    component BoxLabel: BoldText {
+        anchors.right: parent.left
+        anchors.rightMargin: -(270 - 185)
+    }
+
+    component BoldText: Text {
+        color: globalSetting_color
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        font.bold: true
+    }
+
+    // A drop-down list; an open list lies above the controls declared after it.
+    component SettingList: DropdownList {
+        property string label: ""
+        property bool isListOpened: false
+        x: 139
+        z: (isListOpened ? 1 : 0) + (focus ? 1 : 0)
+        accessibleName: label + ": " + headerText
+        onListOpened: { isListOpened = true; focus = true }
+        onListClosed: { isListOpened = false; focus = false }
+    }
+
+    // Row label: right edge 20 px left of its control, vertically centred on it.
+    component RowLabel: BoldText {
+        property Item control
+        anchors.right: control.left
+        anchors.rightMargin: 20
+        anchors.verticalCenter: control.verticalCenter
+        visible: control.visible
+        text: control.label
+    }
+
+    SettingList {
+        id: _skin
+        objectName: "_skin"
+        y: pageGlobalsetting.skinRowVisible ? 22 : 11
+        visible: pageGlobalsetting.skinRowVisible
+        label: pageGlobalsetting.str(26)
+        Component.onCompleted: { mdItems.append({ "textX": "SKIN 1" }); mdItems.append({ "textX": "SKIN 2" }) }
+        onListElementClicked: function(index) { pageGlobalsetting.setSkinNumber(index + 1) }
+    }
+    SettingList {
+        id: _sound
+        objectName: "_sound"
+        y: _skin.y + _skin.height + 10
+        label: pageGlobalsetting.str(27)
+        Component.onCompleted: { mdItems.append({ "textX": "ON" }); mdItems.append({ "textX": "OFF" }) }
+        onListElementClicked: function(index) { pageGlobalsetting.setSound(index) }
+    }
+    SettingList {
+        id: _animated
+        objectName: "_animated"
+        y: _sound.y + _sound.height + 10
+        label: pageGlobalsetting.str(28)
+        Component.onCompleted: { mdItems.append({ "textX": "ON" }); mdItems.append({ "textX": "OFF" }) }
+        onListElementClicked: function(index) { _AnimationSpeed = index === 0 ? 800 : 10 }
+    }
+    SettingList {
+        id: _language
+        objectName: "_language"
+        y: _animated.y + _animated.height + 10
+        label: pageGlobalsetting.str(29)
+        onListElementClicked: function(index) { pageGlobalsetting.setLanguage(index) }
+    }
+    RowLabel { control: _skin }
+    RowLabel { control: _sound }
+    RowLabel { control: _animated }
+    RowLabel { control: _language }
+
+    Rectangle {
+        id: _background
+        objectName: "backgroundSwitch"
+        x: 139
+        y: _language.y + _language.height + 10
+        width: backgroundPicture.width
+        height: backgroundPicture.height
+        color: "#FF000000"
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: pageGlobalsetting.str(30)
+        Accessible.checkable: true
+        Accessible.checked: pageGlobalsetting.isCustomBackground
+        Accessible.onPressAction: pageGlobalsetting.toggleBackground()
+        Image {
+            id: backgroundPicture
+            source: sourceSlider
+        }
+        BoldText {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            text: "【 " + pageGlobalsetting.str(pageGlobalsetting.isCustomBackground ? 31 : 32) + " 】"
+            color: backgroundArea.containsMouse ? globalSetting_color : globalSetting_color_enable
+        }
+        MouseArea {
+            id: backgroundArea
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: pageGlobalsetting.toggleBackground()
+        }
+        property string label: pageGlobalsetting.str(30)
+    }
+    RowLabel { control: _background }
+
+    Item {
+        id: _textSettingBox
+        x: 27
+        y: 190
+        width: 270
+        height: 176
+
+        HLine { y: 0 }
+        HLine { y: 19 }
+        HLine { y: 175 }
+        VLine { x: 0 }
+        VLine { x: 269 }
+
+        BoldText {
+            x: 6
+            y: 3
+            text: pageGlobalsetting.str(33)
+        }
+        BoxLabel {
+            anchors.verticalCenter: sizeChoiceRow.verticalCenter
+            text: pageGlobalsetting.str(34)
+        }
+        BoxLabel {
+            anchors.verticalCenter: colorIndexRow.verticalCenter
+            text: pageGlobalsetting.str(35)
+        }
+        BoxLabel {
+            anchors.verticalCenter: _brightness.verticalCenter
+            text: pageGlobalsetting.str(36)
+        }
+
+        Row {
+            id: sizeChoiceRow
+            x: 96
+            y: 25
+            spacing: 15
+            Repeater {
+                model: 2
+                delegate: Row {
+                    spacing: 5
+                    readonly property bool isChosen: pageGlobalsetting.sizeChoice === index
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: sizeLabel.text
+                    Accessible.checkable: true
+                    Accessible.checked: isChosen
+                    Accessible.onPressAction: pageGlobalsetting.chooseSize(index)
+                    Image {
+                        id: check
+                        source: (parent.isChosen || sizeArea.containsMouse) ? sourceCHK1 : sourceCHK0
+                        MouseArea {
+                            id: sizeArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: pageGlobalsetting.chooseSize(index)
+                        }
+                    }
+                    BoldText {
+                        id: sizeLabel
+                        anchors.verticalCenter: check.verticalCenter
+                        text: pageGlobalsetting.str(37 + index)
+                    }
+                }
+            }
+        }
+
+        Image {
+            id: colorIndexRow
+            x: 100
+            y: 55
+            source: sourcePaletteIndex
+            Row {
+                spacing: 2
+                Repeater {
+                    model: modColorIndex
+                    delegate: Item {
+                        objectName: "colorCell" + index
+                        width: 19
+                        height: 31
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.name: "COLOR " + (index + 1)
+                        Accessible.checkable: true
+                        Accessible.checked: pageGlobalsetting.chosenColor === index
+                        Accessible.onPressAction: pageGlobalsetting.chooseColor(index)
+                        Rectangle {
+                            width: 19
+                            height: 3
+                            color: globalSetting_color
+                            visible: pageGlobalsetting.chosenColor === index
+                        }
+                        Rectangle {
+                            x: 2
+                            y: 10
+                            width: 15
+                            height: 15
+                            color: Qt.rgba(r / 255, g / 255, b / 255, 1)
+                            border.width: cellArea.containsMouse ? 1 : 0
+                            border.color: globalSetting_color
+                        }
+                        MouseArea {
+                            id: cellArea
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: pageGlobalsetting.chooseColor(index)
+                        }
+                    }
+                }
+            }
+        }
+
+        Image {
+            id: colorStrip
+            objectName: "colorStrip"
+            x: colorIndexRow.x
+            y: colorIndexRow.y + colorIndexRow.height + 5
+            width: 96
+            source: sourcePalette
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width
+                height: parent.height - 6
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0.0; color: "black" }
+                    GradientStop { position: 0.125; color: "#FF0000" }
+                    GradientStop { position: 0.25; color: "#FFFF00" }
+                    GradientStop { position: 0.375; color: "#00FF00" }
+                    GradientStop { position: 0.5; color: "#00FFFF" }
+                    GradientStop { position: 0.625; color: "#0000FF" }
+                    GradientStop { position: 0.75; color: "#FF00FF" }
+                    GradientStop { position: 0.875; color: "#FFFFFF" }
+                    GradientStop { position: 1.0; color: "black" }
+                }
+            }
+            MouseArea {
+                anchors.fill: parent
+                onPressed: function(mouse) {
+                    var d = Math.max(0, Math.min(colorStrip.width - 1, mouse.x))
+                    var c = pageGlobalsetting.stripColor(d, colorStrip.width)
+                    pageGlobalsetting.setRGB(1, c[0], c[1], c[2])
+                }
+            }
+        }
+
+        RgbFields {
+            id: _fields
+            objectName: "_fields"
+            // A column right of the strip would cover the colour cells and the slider with
+            // this skin's field height; the row fits between the strip and the slider.
+            anchors.left: colorStrip.left
+            anchors.top: colorStrip.bottom
+            anchors.topMargin: 3
+            onCommitted: function(r, g, b) { pageGlobalsetting.setRGB(2, r, g, b) }
+        }
+
+        Slider {
+            id: _brightness
+            objectName: "_brightness"
+            x: 97
+            y: 140
+            accessibleName: pageGlobalsetting.str(36)
+            onSliderClicked: function(index) {
+                pageGlobalsetting.brightnessPosition = index
+                pageGlobalsetting.updateTextColor()
+            }
+        }
+    }
+
+    function chooseSize(choice) {
+        sizeChoice = choice
+        _Size = choice === 1 ? 12 : 11
+    }
+
+    Image {
+        id: twoButtonFrame
+        anchors.top: _textSettingBox.bottom
+        anchors.topMargin: 8
+        anchors.right: _textSettingBox.right
+        source: sourceFram2btn
+
+        Button_2state {
+            id: btnReset
+            objectName: "settingsReset"
+            x: 1
+            y: 1
+            source0: sourceReset0
+            source1: sourceReset1
+            accessibleName: pageGlobalsetting.str(77)
+            onClicked: pageGlobalsetting.resetApconfig()
+        }
+        Button_2state {
+            id: btnApply
+            objectName: "settingsApply"
+            x: btnReset.x + btnReset.width - 1
+            y: 1
+            source0: sourceApply0
+            source1: sourceApply1
+            accessibleName: pageGlobalsetting.str(107)
+            onClicked: pageGlobalsetting.apply()
+        }
+    }
+}

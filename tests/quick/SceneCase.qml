@@ -1,0 +1,48 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+// A test case that loads the real main.qml from the source tree, with the recording
+// stand-ins behind it. `scene(speed)` gives a fresh root with animation speed `speed`;
+// `started(root)` runs the start-up sequence to its end, animations off, and then sets the
+// speed back, so that a test can step the slow animations one by one.
+TestCase {
+    id: sceneCase
+    when: windowShown
+    // A TestCase hides itself; the scene lives inside it and must take mouse events.
+    visible: true
+    width: 1000
+    height: 600
+
+    readonly property url mainUrl: Qt.resolvedUrl("../../modules/qml/main.qml")
+
+    function part(root, name) {
+        var child = findChild(root, name)
+        verify(child, "no object named " + name)
+        return child
+    }
+
+    function scene(speed) {
+        ui_View.reset()
+        ui_Ctl.reset()
+        var component = Qt.createComponent(mainUrl)
+        compare(component.status, Component.Ready, component.errorString())
+        var root = createTemporaryObject(component, sceneCase)
+        verify(root)
+        part(root, "_Page_Globalsetting")._AnimationSpeed = speed
+        return root
+    }
+
+    function started(root) {
+        var page = part(root, "_Page_Globalsetting")
+        var speed = page._AnimationSpeed
+        page._AnimationSpeed = 10
+        root.run()
+        tryCompare(part(root, "upItem"), "y", 0, 2000)
+        wait(50)
+        for (var name of ["startUpAnimation", "barsInAnimation", "menusInAnimation", "animPageIn"])
+            tryCompare(part(root, name), "running", false, 2000)
+        page._AnimationSpeed = speed
+        ui_View.reset()
+        return root
+    }
+}

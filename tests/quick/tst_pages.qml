@@ -1,0 +1,137 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+// Function menu, page slide and profile menu of Main_Q7.
+SceneCase {
+    name: "Pages"
+
+    // Steps: a number clicks that function button, "settle" lets the running slide end.
+    // Then: the page shown (curID), the page after the slide (tmpIndex), which slide runs,
+    // and the button marked current.
+    function test_pageSlide_data() {
+        return [
+            { tag: "first click slides in", steps: [0], curID: 0, tmpIndex: 0, slidingIn: true, slidingOut: false, current: 0 },
+            { tag: "shown", steps: [0, "settle"], curID: 0, tmpIndex: 0, slidingIn: false, slidingOut: false, current: 0, contentX: 0 },
+            { tag: "current button slides out", steps: [0, "settle", 0], curID: 0, tmpIndex: -1, slidingIn: false, slidingOut: true, current: -1 },
+            { tag: "current button leaves the area empty", steps: [0, "settle", 0, "settle"], curID: -1, tmpIndex: -1, slidingIn: false, slidingOut: false, current: -1 },
+            { tag: "second click brings it back", steps: [0, "settle", 0, "settle", 0], curID: 0, tmpIndex: 0, slidingIn: true, slidingOut: false, current: 0 },
+            { tag: "other button while shown slides out first", steps: [0, "settle", 2], curID: 0, tmpIndex: 2, slidingIn: false, slidingOut: true, current: 2 },
+            { tag: "then the new page slides in", steps: [0, "settle", 2, "settle"], curID: 2, tmpIndex: 2, slidingIn: false, slidingOut: false, current: 2, contentX: 0 },
+            { tag: "other button while sliding in: at once in place", steps: [0, 3], curID: 3, tmpIndex: 3, slidingIn: false, slidingOut: false, current: 3, contentX: 0 },
+            { tag: "other button while sliding out: slide-out ends, new page enters", steps: [0, "settle", 1, 3], curID: 3, tmpIndex: 3, slidingIn: true, slidingOut: false, current: 3 },
+            { tag: "current button while sliding in: empty at once", steps: [0, 0], curID: -1, tmpIndex: -1, slidingIn: false, slidingOut: false, current: -1 },
+            { tag: "after that a click slides in directly", steps: [0, 0, 2], curID: 2, tmpIndex: 2, slidingIn: true, slidingOut: false, current: 2 },
+        ]
+    }
+    function test_pageSlide(data) {
+        var root = started(scene(800))
+        var area = part(root, "pageArea")
+        var slideIn = part(root, "animPageIn")
+        var slideOut = part(root, "animPageOut")
+        compare(area.curID, -1)
+        for (var step of data.steps) {
+            if (step === "settle") {
+                tryVerify(function() { return !slideIn.running && !slideOut.running }, 3000)
+            } else {
+                mouseClick(part(root, "fnButton" + step))
+            }
+        }
+        compare(area.curID, data.curID)
+        compare(area.tmpIndex, data.tmpIndex)
+        compare(slideIn.running, data.slidingIn)
+        compare(slideOut.running, data.slidingOut)
+        compare(part(root, "fnItem").currentIndex, data.current)
+        if (data.contentX !== undefined)
+            compare(area.contentX, data.contentX)
+        var pages = ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"]
+        for (var i = 0; i < 4; ++i)
+            compare(part(root, pages[i]).visible, i === area.curID, pages[i])
+        compare(ui_View.calls.filter(function(c) { return c === "playMedia_Index:2" }).length,
+                data.steps.filter(function(s) { return s !== "settle" }).length)
+    }
+
+    // The context menu lies at (click x - its width, row x 26 + click y + 85) in the
+    // profile menu: on row 9, 234 px lower than on row 0.
+    function test_contextMenuPosition_data() {
+        return [
+            { tag: "row 0", row: 0, x: 20, y: 10, menuY: 95 },
+            { tag: "row 9", row: 9, x: 20, y: 10, menuY: 329 },
+            { tag: "row 3, other point", row: 3, x: 40, y: 3, menuY: 166 },
+        ]
+    }
+    function test_contextMenuPosition(data) {
+        var root = started(scene(10))
+        var menu = part(root, "contextMenu")
+        mouseClick(part(root, "profileRow" + data.row), data.x, data.y, Qt.RightButton)
+        verify(menu.width >= 45)
+        compare(menu.x, data.x - menu.width)
+        compare(menu.y, data.menuY)
+        verify(menu.visible)
+        compare(part(root, "pfItem").profileIndex, data.row)
+        compare(part(root, "pfItem").currentIndex, 0)
+        compare(ui_View.calls, [])
+    }
+
+    // Entry 0 LOAD, 1 SAVE, 2 RESET, 3 CANCEL on a row; current row is 0. LOAD and RESET of
+    // the current row re-read the pages through the profile change.
+    function test_contextMenuEntries_data() {
+        var refresh = ["ui_02H_SetCurrentProfile:0"]
+        return [
+            { tag: "LOAD current", row: 0, entry: 0, calls: ["loadProfile:0"].concat(refresh) },
+            { tag: "LOAD other", row: 4, entry: 0, calls: ["loadProfile:4"] },
+            { tag: "SAVE current", row: 0, entry: 1, calls: ["saveProfile:0"] },
+            { tag: "SAVE other", row: 9, entry: 1, calls: ["saveProfile:9"] },
+            { tag: "RESET current", row: 0, entry: 2, calls: ["resetProfile:0"].concat(refresh) },
+            { tag: "RESET other", row: 2, entry: 2, calls: ["resetProfile:2"] },
+            { tag: "CANCEL", row: 0, entry: 3, calls: [] },
+        ]
+    }
+    function test_contextMenuEntries(data) {
+        var root = started(scene(10))
+        var menu = part(root, "contextMenu")
+        mouseClick(part(root, "profileRow" + data.row), 20, 10, Qt.RightButton)
+        tryCompare(menu, "opacity", 1)
+        mouseClick(part(root, "contextEntry" + data.entry))
+        compare(ui_View.calls, data.calls)
+        tryCompare(menu, "visible", false)
+    }
+
+    function test_profileRows_data() {
+        return [
+            { tag: "other row switches", row: 5, calls: ["ui_02H_SetCurrentProfile:5"], current: 5 },
+            { tag: "current row does nothing", row: 0, calls: [], current: 0 },
+        ]
+    }
+    function test_profileRows(data) {
+        var root = started(scene(10))
+        mouseClick(part(root, "profileRow" + data.row))
+        compare(ui_View.calls, data.calls)
+        compare(part(root, "pfItem").currentIndex, data.current)
+    }
+
+    // The profile rows cannot be used while the macro page is shown.
+    function test_profileMenuDisabledOnMacroPage() {
+        var root = started(scene(10))
+        var pfItem = part(root, "pfItem")
+        mouseClick(part(root, "fnButton1"))
+        tryCompare(part(root, "pageArea"), "curID", 1)
+        verify(!pfItem.enabled)
+        compare(pfItem.opacity, 0.2)
+        ui_View.reset()
+        mouseClick(part(root, "profileRow3"))
+        compare(ui_View.calls, [])
+        mouseClick(part(root, "fnButton2"))
+        tryVerify(function() { return pfItem.enabled })
+    }
+
+    // Accessible presses run what a click runs.
+    function test_accessiblePress() {
+        var root = started(scene(10))
+        part(root, "fnButton3").Accessible.pressAction()
+        compare(part(root, "fnItem").currentIndex, 3)
+        part(root, "profileRow7").Accessible.pressAction()
+        compare(part(root, "pfItem").currentIndex, 7)
+        compare(part(root, "profileRow7").Accessible.name, "P08")
+        compare(part(root, "fnButton3").Accessible.name, "SENSOR")
+    }
+}
