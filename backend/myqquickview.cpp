@@ -1,4 +1,5 @@
 #include "myqquickview.h"
+#include "quickwidgetaccessible.h"
 
 #include <QByteArray>
 #include <QMetaMethod>
@@ -6,6 +7,8 @@
 
 myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {
+    // Screen readers and UI automation see the documents' controls through the view.
+    QuickWidgetAccessible::install();
     initStores();
     initLocalization();
     initDevice();

@@ -7,7 +7,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qml-module-qtgraphicaleffects libqt5svg5-dev
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base
       libhidapi-dev libudev-dev libx11-dev libxi-dev
-      xvfb xauth xdotool
+      xvfb xauth xdotool dbus at-spi2-core python3-pyatspi
       qemu-system-x86 busybox-static cpio xz-utils)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
