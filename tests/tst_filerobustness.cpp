@@ -455,7 +455,7 @@ private slots:
         for (uchar page : {uchar(0), uchar(2), uchar(3)})
             call("loadDefaultProfile", Q_ARG(uchar, page));
         for (int profile : {1, 0}) {
-            call("ui_02H_SetCurrentProfile", Q_ARG(int, profile));
+            call("ui_02H_SetCurrentProfile", Q_ARG(QVariant, profile));
             for (int id = 0; id < 16; ++id)
                 call("getKeydefine", Q_ARG(QVariant, id));
             call("ui_91H_GetDPISet");
