@@ -6,6 +6,7 @@
 #include "myqquickview.h"
 #include "profilestore.h"
 #include "shellfixture.h"
+#include "storefixture.h"
 #include "ui_controler.h"
 #include "virtualmouse.h"
 #include "widget.h"
@@ -221,6 +222,13 @@ class TstFileRobustness : public QObject
                               }) + "[\xff\xfe]\n\xc3\x28=\xff\n"},
             {"directory", QByteArray()},
             {"pipe", QByteArray()},
+            // Values QSettings would decode into a list of 2^31 entries, plainly and behind
+            // an escape in a list.
+            {"crafted encoded values",
+             everyKey([](const Key&) { return craftedValues().first().second; })},
+            {"crafted list entries", everyKey([](const Key&) {
+                 return QByteArray("1, \\x40Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+             })},
         };
         for (const QString& file : files) {
             for (const auto& d : damages)
