@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 
 // Helpers of the store tests: whole-file reads and writes, and per test function a fresh
 // temporary folder with scripted dialogs installed.
@@ -87,6 +88,26 @@ inline QList<QPair<QString, QByteArray>> craftedValues()
         {"continued line", "@Vari\\\nant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)"},
         {"raw bytes", QByteArray("@Variant(\0\0\0\t\x7f\xff\xff\xff)", 18)},
     };
+}
+
+// Rows of a Qt Test table, one per crafted value, in column "value"; with `places`, one per
+// place and value, the place in column "place".
+inline void addCraftedValueRows(const QStringList& places = {})
+{
+    if (!places.isEmpty())
+        QTest::addColumn<QString>("place");
+    QTest::addColumn<QByteArray>("value");
+    for (const QString& place : places.isEmpty() ? QStringList{QString()} : places) {
+        for (const auto& crafted : craftedValues()) {
+            const QString name = place.isEmpty()
+                                     ? crafted.first
+                                     : QStringLiteral("%1: %2").arg(place, crafted.first);
+            QTestData& row = QTest::newRow(qPrintable(name));
+            if (!place.isEmpty())
+                row << place;
+            row << crafted.second;
+        }
+    }
 }
 
 // A file whose key `key` in `section` holds `value`, after a plain key of the same section.

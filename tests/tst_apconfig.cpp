@@ -176,20 +176,15 @@ void TstApConfig::saveBounds()
 
 void TstApConfig::craftedFilesAreRefused_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("value");
-    for (const char* file : {"apConfig.bin", "apConfigD.bin"}) {
-        for (const auto& crafted : craftedValues())
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(file, crafted.first)))
-                << QString::fromLatin1(file) << crafted.second;
-    }
+    addCraftedValueRows({"apConfig.bin", "apConfigD.bin"});
 }
 
 // A crafted configuration starts as a missing one and stays on disk as it is; a crafted
 // factory copy is not copied by a reset.
 void TstApConfig::craftedFilesAreRefused()
 {
-    QFETCH(QString, file);
+    QFETCH(QString, place);
+    const QString& file = place;
     QFETCH(QByteArray, value);
     const QByteArray own = "[common]\ntotal=1\n0=5\nname=Q7\n";
     QVERIFY(writeText(configPath(), own));

@@ -365,9 +365,7 @@ void TstLocalization::productLayoutAlwaysSixteen()
 
 void TstLocalization::craftedFileLoadsNothing_data()
 {
-    QTest::addColumn<QByteArray>("value");
-    for (const auto& crafted : craftedValues())
-        QTest::newRow(qPrintable(crafted.first)) << crafted.second;
+    addCraftedValueRows();
 }
 
 // A language file with a crafted value loads as a missing one and stays as it is.

@@ -486,9 +486,7 @@ void TestMacroLibrary::exportToUnnameablePathRefused()
 
 void TestMacroLibrary::craftedFilesAreRefused_data()
 {
-    QTest::addColumn<QByteArray>("value");
-    for (const auto& crafted : craftedValues())
-        QTest::newRow(qPrintable(crafted.first)) << crafted.second;
+    addCraftedValueRows();
 }
 
 // A crafted macro, stored or picked for import: refused with the file warning, and the

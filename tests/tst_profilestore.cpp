@@ -301,21 +301,16 @@ void TstProfileStore::importSizeLimit()
 
 void TstProfileStore::craftedFilesAreRefused_data()
 {
-    QTest::addColumn<QString>("via");
-    QTest::addColumn<QByteArray>("value");
-    for (const char* via : {"import", "reset", "stored"}) {
-        for (const auto& crafted : craftedValues())
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(via, crafted.first)))
-                << QString::fromLatin1(via) << crafted.second;
-    }
+    addCraftedValueRows({"import", "reset", "stored"});
 }
 
 // A crafted profile, imported, as pD.bin for a reset, or already in a slot: refused, no
 // crash, and every slot keeps what it holds.
 void TstProfileStore::craftedFilesAreRefused()
 {
-    QFETCH(QString, via);
+    QFETCH(QString, place);
     QFETCH(QByteArray, value);
+    const QString& via = place;
     const QByteArray crafted = fileWithValue("sensor", "stage_Q7", value);
     const QString source = via == "import"  ? outside("crafted.pf")
                            : via == "reset" ? defaultPath()
