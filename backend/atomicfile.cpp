@@ -10,6 +10,8 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 
 namespace
@@ -90,8 +92,11 @@ bool replace(const QString& temporary, const QString& target)
     // rename() replaces the target in one step; QFile::rename refuses an existing one.
     return std::rename(QFile::encodeName(temporary).constData(),
                        QFile::encodeName(target).constData()) == 0;
+#elif defined(Q_OS_WIN)
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(temporary).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(target).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 #else
-    QFile::remove(target);
     return QFile::rename(temporary, target);
 #endif
 }
