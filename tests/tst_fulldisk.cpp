@@ -1,5 +1,6 @@
 #include "apconfigstore.h"
 #include "fulldisk.h"
+#include "macrolibrary.h"
 #include "profilestore.h"
 #include "storefixture.h"
 
@@ -212,6 +213,46 @@ private slots:
         QCOMPARE(readAll(folder + "/apConfig.bin"), kConfig);
         QCOMPARE(store.load(), (QVariantList{"1", "2"}));
         expectFileWarning(folder + "/apConfig.bin");
+        QCOMPARE(filesIn(folder), before);
+    }
+
+    void macroImportAndExport_data()
+    {
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<bool>("import");
+        for (bool import : {true, false}) {
+            const char* op = import ? "import" : "export";
+            QTest::addRow("%s, full tmpfs", op) << kTmpfs << import;
+            QTest::addRow("%s, write seam", op) << QStringLiteral("seam") << import;
+        }
+    }
+    // The macro on the full disk for an import, the exported file there for an export.
+    void macroImportAndExport()
+    {
+        QFETCH(bool, import);
+        const QString folder = medium();
+        if (folder.isEmpty())
+            QSKIP(qPrintable(m_skipReason));
+        const QString macros = import ? folder : m_plain->path() + "/macro";
+        QVERIFY(QDir().mkpath(macros));
+        const QByteArray macro =
+            "[config]\nindex=-1\ntotal=1\nrepeat=1\ndid=-1\n[macro]\n0=A    [Down]\n";
+        QVERIFY(writeText(macros + "/Macro. 001.bin", macro));
+        const QString picked = import ? m_plain->path() + "/pick.mc" : folder + "/out.mc";
+        const QByteArray earlier = "[config]\ntotal=0\n";
+        QVERIFY(writeText(picked, earlier));
+        MacroLibrary library(macros);
+        QVERIFY(runOutOfSpace());
+        const QStringList before = filesIn(folder);
+        m_dialogs.nextOpen = m_dialogs.nextSave = picked;
+
+        if (import)
+            QVERIFY(!library.loadMacroIniFromFile(QStringLiteral("Macro. 001")));
+        else
+            QVERIFY(!library.saveMacroIniToFile(QStringLiteral("Macro. 001")));
+        QCOMPARE(m_dialogs.warnings, 1);
+        QCOMPARE(readAll(macros + "/Macro. 001.bin"), macro);
+        QCOMPARE(readAll(picked), earlier);
         QCOMPARE(filesIn(folder), before);
     }
 
