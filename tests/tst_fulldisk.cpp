@@ -130,68 +130,47 @@ private slots:
         Dialogs::install(nullptr);
     }
 
-    void resetProfile_data() { addMediumRows(); }
-    void resetProfile()
+    void profileReplace_data()
     {
-        const QString folder = medium();
-        if (folder.isEmpty())
-            QSKIP(qPrintable(m_skipReason));
-        QVERIFY(writeProfiles(folder));
-        const QString slot = folder + "/p1.bin";
-        QCOMPARE(readAll(slot).size(), 673);
-        ProfileStore store(folder);
-        store.setMessages(messages());
-        QVERIFY(runOutOfSpace());
-        const QStringList before = filesIn(folder);
-
-        QVERIFY(!store.resetProfile(0));
-        QCOMPARE(readAll(slot), slotOf673Bytes());
-        QCOMPARE(store.value("sensor/stage_Q7").toInt(), 4);
-        expectFileWarning(slot);
-        QCOMPARE(filesIn(folder), before);
+        QTest::addColumn<QString>("medium");
+        QTest::addColumn<QString>("op");
+        for (const char* op : {"reset", "import", "export"}) {
+            QTest::addRow("%s, full tmpfs", op) << kTmpfs << QString::fromLatin1(op);
+            QTest::addRow("%s, write seam", op)
+                << QStringLiteral("seam") << QString::fromLatin1(op);
+        }
     }
-
-    void importProfile_data() { addMediumRows(); }
-    void importProfile()
+    // Reset and import replace slot 0 on the full disk; export replaces an earlier export
+    // there.
+    void profileReplace()
     {
+        QFETCH(QString, op);
         const QString folder = medium();
         if (folder.isEmpty())
             QSKIP(qPrintable(m_skipReason));
-        QVERIFY(writeProfiles(folder));
+        const bool exporting = op == QLatin1String("export");
+        const QString profiles = exporting ? m_plain->path() + "/setting" : folder;
+        QVERIFY(writeProfiles(profiles));
         const QString source = m_plain->path() + "/mine.pf";
         QVERIFY(writeText(source, kDefaults));
-        ProfileStore store(folder);
-        store.setMessages(messages());
-        QVERIFY(runOutOfSpace());
-        const QStringList before = filesIn(folder);
-        m_dialogs.nextOpen = source;
-
-        QVERIFY(!store.importProfile(0, nullptr));
-        QCOMPARE(readAll(folder + "/p1.bin"), slotOf673Bytes());
-        QCOMPARE(store.value("sensor/stage_Q7").toInt(), 4);
-        expectFileWarning(folder + "/p1.bin");
-        QCOMPARE(filesIn(folder), before);
-    }
-
-    void exportProfile_data() { addMediumRows(); }
-    void exportProfile()
-    {
-        const QString folder = medium();
-        if (folder.isEmpty())
-            QSKIP(qPrintable(m_skipReason));
-        const QString profiles = m_plain->path() + "/setting";
-        QVERIFY(writeProfiles(profiles));
-        const QString target = folder + "/exported.pf";
-        const QByteArray earlier = "[sensor]\nstage_Q7=8\n";
+        const QString target = exporting ? folder + "/exported.pf" : profiles + "/p1.bin";
+        const QByteArray earlier =
+            exporting ? QByteArray("[sensor]\nstage_Q7=8\n") : slotOf673Bytes();
         QVERIFY(writeText(target, earlier));
         ProfileStore store(profiles);
         store.setMessages(messages());
         QVERIFY(runOutOfSpace());
         const QStringList before = filesIn(folder);
+        m_dialogs.nextOpen = source;
         m_dialogs.nextSave = target;
 
-        QVERIFY(!store.exportProfile(0, nullptr));
+        const bool done = op == QLatin1String("reset")    ? store.resetProfile(0)
+                          : op == QLatin1String("import") ? store.importProfile(0, nullptr)
+                                                          : store.exportProfile(0, nullptr);
+        QVERIFY(!done);
         QCOMPARE(readAll(target), earlier);
+        QCOMPARE(readAll(profiles + "/p1.bin"), slotOf673Bytes());
+        QCOMPARE(store.value("sensor/stage_Q7").toInt(), 4);
         expectFileWarning(target);
         QCOMPARE(filesIn(folder), before);
     }
