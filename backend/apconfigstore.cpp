@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace
 {
@@ -16,9 +17,28 @@ namespace
 const char kFileName[] = "apConfig.bin";
 const char kFactoryFileName[] = "apConfigD.bin";
 
-// The page's list has 32 entries. A damaged or hostile "common/total" must not make the
-// reader build a list of millions of zeros, so anything beyond this is not read.
-constexpr int kMaxEntries = 1024;
+constexpr int kMinColourStages = 1;
+constexpr int kMaxColourStages = 8;
+
+// An entry the page can have written: a flag, a number or a bounded text.
+bool isStorableEntry(const QVariant& entry)
+{
+    switch (entry.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    case QMetaType::QString:
+        return entry.toString().size() <= ApConfigStore::kMaxEntryChars;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -44,15 +64,28 @@ QString ApConfigStore::factoryFilePath() const
     return m_settingFolder + QLatin1Char('/') + QLatin1String(kFactoryFileName);
 }
 
-void ApConfigStore::save(const QVariantList& values)
+bool ApConfigStore::save(const QVariantList& values)
 {
+    // One call with a huge list would otherwise grow the file without end and slow every
+    // later start that reads it.
+    const bool storable = values.size() <= kMaxEntries &&
+                          std::all_of(values.cbegin(), values.cend(), isStorableEntry);
+    if (!storable) {
+        qWarning() << "saveApConfig: refused a list the configuration cannot hold, entries:"
+                   << values.size();
+        return false;
+    }
     m_settings->setValue(QStringLiteral("common/total"), values.size());
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
 }
 
 QVariantList ApConfigStore::load() const
 {
+    // A damaged or hostile "common/total" must not make the reader build a list of millions
+    // of zeros.
     const int total =
         qBound(0, m_settings->value(QStringLiteral("common/total"), 0).toInt(), kMaxEntries);
     QVariantList values;
@@ -64,7 +97,11 @@ QVariantList ApConfigStore::load() const
 
 QVariantList ApConfigStore::loadDevice() const
 {
-    return {m_settings->value(QStringLiteral("Q7/colorMaxStage"), 8).toInt()};
+    // The lighting page lays out one control per stage; the mouse has eight.
+    bool ok = false;
+    const int stages =
+        m_settings->value(QStringLiteral("Q7/colorMaxStage"), kMaxColourStages).toInt(&ok);
+    return {ok ? qBound(kMinColourStages, stages, kMaxColourStages) : kMaxColourStages};
 }
 
 bool ApConfigStore::reset()
@@ -73,8 +110,15 @@ bool ApConfigStore::reset()
     // over the factory copy when it is destroyed.
     m_settings->sync();
     QString error;
-    if (!AtomicFile::copy(factoryFilePath(), filePath(), AtomicFile::kNoLimit, &error)) {
+    QByteArray factory;
+    if (!SettingsFile::readChecked(factoryFilePath(), &factory, &error)) {
         qWarning().noquote() << "resetApconfig:" << error;
+        showFileWarning(m_messages, factoryFilePath());
+        return false;
+    }
+    if (!AtomicFile::write(filePath(), factory, &error)) {
+        qWarning().noquote() << "resetApconfig:" << error;
+        showFileWarning(m_messages, filePath());
         return false;
     }
     delete m_settings;

@@ -24,15 +24,26 @@ public:
 
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
 
-    // Writes the list: "common/total" = its length, "common/<i>" = entry i. Entries an
-    // older, longer list left behind stay in the file but are no longer read.
-    void save(const QVariantList& values);
-    // Entries 0..total-1; a missing entry reads as the integer 0.
+    // The page's list: 32 positional values.
+    static constexpr int kMaxEntries = 32;
+    // Longest text entry: "file:" and the longest path the system takes (the background
+    // picture); the link address and the numbers are far shorter.
+    static constexpr int kMaxEntryChars = 5 + 4096;
+
+    // Writes the list: "common/total" = its length, "common/<i>" = entry i, and the file at
+    // once. Entries an older, longer list left behind stay in the file but are no longer
+    // read. A list the configuration cannot hold (more than kMaxEntries entries, an entry
+    // that is a list or map, or text longer than kMaxEntryChars) writes nothing. False when
+    // refused or when the file could not be written.
+    bool save(const QVariantList& values);
+    // Entries 0..total-1 (at most kMaxEntries); a missing entry reads as the integer 0.
     QVariantList load() const;
-    // One entry: the number of colour stages of the lighting page ("Q7/colorMaxStage", 8).
+    // One entry: the number of colour stages of the lighting page ("Q7/colorMaxStage", 8),
+    // within 1..8.
     QVariantList loadDevice() const;
     // Replaces apConfig.bin by a copy of apConfigD.bin and reopens it. On failure (no factory
-    // copy, unwritable folder) the old file and the open settings stay as they were.
+    // copy or one that cannot be read safely, unwritable folder, full disk) the old file and
+    // the open settings stay as they were and the file warning names the file that failed.
     bool reset();
     // Whether the image folder holds more than one skin folder.
     bool isSkinShow() const;

@@ -1,17 +1,73 @@
 #include "atomicfile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 namespace
 {
 
-void setError(QString* error, const QString& text)
+AtomicFile::Writer& writer()
+{
+    static AtomicFile::Writer w;
+    return w;
+}
+
+qint64 writeBytes(QFileDevice& file, const char* data, qint64 size)
+{
+    return writer() ? writer()(file, data, size) : file.write(data, size);
+}
+
+bool fail(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+    return false;
+}
+
+// The bytes reach the disk before the rename makes them the target's: otherwise a crash
+// right after could leave an empty target in place of the old one.
+bool syncToDisk(QFileDevice& file)
+{
+    if (!file.flush())
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
+}
+
+void syncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(folder)
+#endif
+}
+
+// Whether the file at `path` holds exactly `data`, read back from the file system.
+bool holdsExactly(const QString& path, const QByteArray& data)
+{
+    QFile check(path);
+    if (!check.open(QIODevice::ReadOnly) || check.size() != data.size())
+        return false;
+    return check.read(data.size() + 1) == data;
 }
 
 // QSettings keeps parsed files in a process-wide cache and re-reads one only when its
@@ -30,82 +86,78 @@ void ensureNewerThan(const QString& target, const QDateTime& oldTime)
         file.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
 }
 
-bool commitNewer(QSaveFile& out, const QString& target, QString* error)
+bool replace(const QString& temporary, const QString& target)
 {
-    const QFileInfo before(target);
-    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
-    if (!out.commit()) {
-        setError(error, QStringLiteral("cannot replace %1: %2").arg(target, out.errorString()));
-        return false;
-    }
-    ensureNewerThan(target, oldTime);
-    return true;
+#ifdef Q_OS_UNIX
+    // rename() replaces the target in one step; QFile::rename refuses an existing one.
+    return std::rename(QFile::encodeName(temporary).constData(),
+                       QFile::encodeName(target).constData()) == 0;
+#elif defined(Q_OS_WIN)
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(temporary).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(target).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    return QFile::rename(temporary, target);
+#endif
 }
 
 } // namespace
+
+void AtomicFile::setWriter(Writer w)
+{
+    writer() = std::move(w);
+}
 
 bool AtomicFile::copy(const QString& source, const QString& target, qint64 maxSize, QString* error)
 {
     // Only plain files: opening a pipe would wait for a writer that may never come, and a
     // device such as /dev/zero never ends.
-    if (!QFileInfo(source).isFile()) {
-        setError(error, QStringLiteral("cannot read %1: not a plain file").arg(source));
-        return false;
-    }
+    if (!QFileInfo(source).isFile())
+        return fail(error, QStringLiteral("cannot read %1: not a plain file").arg(source));
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-        return false;
-    }
-    // Checked on the open file as well as by size(): a file that grows while it is copied is
-    // refused when the bytes read pass the limit.
-    if (maxSize >= 0 && in.size() > maxSize) {
-        setError(error, QStringLiteral("%1 is larger than %2 bytes").arg(source).arg(maxSize));
-        return false;
-    }
-
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        return false;
-    }
-    qint64 total = 0;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            setError(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-            out.cancelWriting();
-            return false;
-        }
-        if (n == 0)
-            break;
-        total += n;
-        if (maxSize >= 0 && total > maxSize) {
-            setError(error, QStringLiteral("%1 is larger than %2 bytes").arg(source).arg(maxSize));
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(buffer, n) != n) {
-            setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return commitNewer(out, target, error);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+    // Checked on the bytes read as well as by size(): a file that grows while it is read is
+    // refused when the bytes pass the limit.
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 bytes").arg(source).arg(maxSize);
+    if (maxSize >= 0 && in.size() > maxSize)
+        return fail(error, tooLarge);
+    const QByteArray data = maxSize >= 0 ? in.read(maxSize + 1) : in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
+    if (maxSize >= 0 && data.size() > maxSize)
+        return fail(error, tooLarge);
+    return write(target, data, error);
 }
 
 bool AtomicFile::write(const QString& target, const QByteArray& data, QString* error)
 {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        return false;
+    const QFileInfo info(target);
+    const QDateTime oldTime = info.exists() ? info.lastModified() : QDateTime();
+    QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    const QString cannotWrite = QStringLiteral("cannot write %1: %2");
+    if (!out.open())
+        return fail(error, cannotWrite.arg(target, out.errorString()));
+    // The replacement keeps the permissions of the file it replaces.
+    out.setPermissions(info.exists() ? QFile::permissions(target)
+                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                           QFile::ReadOther);
+    qint64 written = 0;
+    while (written < data.size()) {
+        const qint64 n = writeBytes(out, data.constData() + written, data.size() - written);
+        if (n <= 0)
+            return fail(error, cannotWrite.arg(target, out.errorString()));
+        written += n;
     }
-    if (out.write(data) != data.size()) {
-        setError(error, QStringLiteral("cannot write %1: %2").arg(target, out.errorString()));
-        out.cancelWriting();
-        return false;
-    }
-    return commitNewer(out, target, error);
+    if (!syncToDisk(out))
+        return fail(error, cannotWrite.arg(target, out.errorString()));
+    if (!holdsExactly(out.fileName(), data))
+        return fail(error, cannotWrite.arg(target, QStringLiteral("the written copy differs")));
+    if (!replace(out.fileName(), target))
+        return fail(error, cannotWrite.arg(target, QStringLiteral("cannot rename the copy")));
+    out.setAutoRemove(false);
+    syncFolder(info.absolutePath());
+    ensureNewerThan(target, oldTime);
+    return true;
 }

@@ -2,20 +2,30 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QFileDevice;
 
 // Replaces files without a window in which the old content is gone and the new one is not
-// yet there: the new bytes go to a temporary file beside the target, which is then renamed
-// over it. On any failure the target keeps its old content and the temporary file is removed.
+// yet there: the new bytes go to a temporary file beside the target, are flushed to the disk
+// and read back, and only a temporary file that holds exactly the new bytes is renamed over
+// the target. On any failure (a full disk among them) the target keeps its old content, the
+// temporary file is removed and the call returns false.
 class AtomicFile
 {
 public:
     // No size limit for copy().
     static constexpr qint64 kNoLimit = -1;
 
+    // How bytes reach the temporary file: returns the count written, or -1. The default
+    // writes to the file; tests put one in that fails the way a full disk does.
+    using Writer = std::function<qint64(QFileDevice& file, const char* data, qint64 size)>;
+    // Installs `writer` for every later write; an empty one restores the default.
+    static void setWriter(Writer writer);
+
     // Replaces (or creates) target with a byte copy of source, which must be a plain file
     // (not a folder, pipe or device). A source larger than maxSize bytes is refused before
-    // anything is written. On failure returns false and, when error
-    // is given, says why.
+    // anything is written. On failure returns false and, when error is given, says why.
     static bool copy(const QString& source, const QString& target, qint64 maxSize = kNoLimit,
                      QString* error = nullptr);
 

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTextCodec>
 #include <memory>
 
 namespace
@@ -22,7 +23,10 @@ const QString kSlotSection = QStringLiteral("Q7_5B7E20D/");
 
 std::unique_ptr<QSettings> openLanguageFile(const QString& path)
 {
-    auto file = std::make_unique<QSettings>(SettingsFile::usablePath(path), QSettings::IniFormat);
+    // Checked with the codec the file is read with, so values are seen as QSettings sees them.
+    const QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    auto file =
+        std::make_unique<QSettings>(SettingsFile::usablePath(path, utf8), QSettings::IniFormat);
     file->setIniCodec("UTF-8");
     return file;
 }

@@ -59,8 +59,13 @@ QList<uchar> MacroEncoder::encode(const QStringList& lines, uint deviceId)
     // or into a pause's count would change what those bytes mean.
     bool lastIsKeyEvent = false;
 
-    for (int i = 0; i < lines.size(); ++i) {
+    // No slot holds more than the library saves; lines past that, and lines longer than any
+    // key name or pause, could only make the sequence grow without use.
+    const int count = qMin(lines.size(), MacroLibrary::kMaxSavedLines);
+    for (int i = 0; i < count; ++i) {
         const QString& line = lines.at(i);
+        if (line.size() > MacroLibrary::kMaxLineChars)
+            continue;
         const QString field = fieldOf(line);
         const QString value = line.left(qMax(0, line.size() - kFieldLength));
 

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "dialogs.h"
+#include "settingsfile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -9,12 +10,30 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace
 {
 
 const QString kExtension = QStringLiteral(".bin");
 const QString kExchangeFilter = QStringLiteral("Macro(*.mc)");
+
+// The settings of one macro file, opened only when the file passes the checks of what the
+// program reads; otherwise reads give the defaults and writes fail.
+class MacroFile : public QSettings
+{
+public:
+    explicit MacroFile(const QString& path)
+        : QSettings(SettingsFile::usablePath(path), QSettings::IniFormat)
+    {
+    }
+    // Writes what is pending; whether the file now holds it.
+    bool commit()
+    {
+        sync();
+        return status() == QSettings::NoError;
+    }
+};
 
 QString desktop()
 {
@@ -37,7 +56,9 @@ bool MacroLibrary::isSafeName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    if (name.toUtf8().size() > kMaxNameBytes)
+    const QByteArray utf8 = name.toUtf8();
+    // A lone surrogate has no UTF-8 form: the file would get another name than the macro.
+    if (utf8.size() > kMaxNameBytes || QString::fromUtf8(utf8) != name)
         return false;
     for (const QChar c : name) {
         // Separators of either platform; NUL and other control characters, which file systems
@@ -94,15 +115,14 @@ QVariant MacroLibrary::createMacroIni()
     const QString name = macroName(n);
     QDir().mkpath(m_folder);
     {
-        QSettings file(filePath(name), QSettings::IniFormat);
+        MacroFile file(filePath(name));
         file.beginGroup(QStringLiteral("config"));
         file.setValue(QStringLiteral("index"), -1);
         file.setValue(QStringLiteral("total"), 0);
         file.setValue(QStringLiteral("repeat"), 1);
         file.setValue(QStringLiteral("did"), -1);
         file.endGroup();
-        file.sync();
-        if (file.status() != QSettings::NoError) {
+        if (!file.commit()) {
             qWarning() << "Cannot create macro file" << file.fileName();
             return QString();
         }
@@ -139,7 +159,13 @@ QStringList MacroLibrary::loadMacroIni(const QVariant& name) const
     QStringList lines;
     if (!exists(n))
         return lines;
-    QSettings file(filePath(n), QSettings::IniFormat);
+    const QString refused = SettingsFile::refusal(filePath(n));
+    if (!refused.isEmpty()) {
+        qWarning().noquote() << "loadMacroIni:" << refused;
+        showFileWarning(m_messages, filePath(n));
+        return lines;
+    }
+    MacroFile file(filePath(n));
     // The count comes from the file; a huge one must not make the program build millions
     // of empty lines.
     const int total = qMin(file.value(QStringLiteral("config/total"), 0).toInt(), kMaxLines);
@@ -153,18 +179,26 @@ QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& mac
     const QString n = name.toString();
     if (!exists(n))
         return false;
+    // The editor never builds more; a longer list would only grow the file past what the
+    // program reads back.
+    const bool fits = macros.size() <= kMaxSavedLines &&
+                      std::all_of(macros.cbegin(), macros.cend(),
+                                  [](const QString& line) { return line.size() <= kMaxLineChars; });
+    if (!fits) {
+        qWarning() << "saveMacroIni: refused" << macros.size() << "lines for" << n;
+        return false;
+    }
     int index = -1;
     {
-        QSettings file(filePath(n), QSettings::IniFormat);
+        MacroFile file(filePath(n));
         file.remove(QStringLiteral("macro"));
         file.setValue(QStringLiteral("config/total"), macros.size());
         for (int i = 0; i < macros.size(); ++i)
             file.setValue(QStringLiteral("macro/") + QString::number(i), macros.at(i));
         index = file.value(QStringLiteral("config/index"), -1).toInt();
-        file.sync();
         // Lines that did not reach the disk are not saved: say so, and do not re-send the
         // old ones as if they were the new.
-        if (file.status() == QSettings::AccessError) {
+        if (!file.commit()) {
             qWarning() << "Cannot write macro file" << file.fileName();
             return false;
         }
@@ -188,7 +222,7 @@ QVariantList MacroLibrary::loadMacroIniConfig(const QVariant& name) const
     const QString n = name.toString();
     if (!exists(n))
         return {};
-    QSettings file(filePath(n), QSettings::IniFormat);
+    MacroFile file(filePath(n));
     const int did = file.value(QStringLiteral("config/did"), -1).toInt();
     const int repeat = file.value(QStringLiteral("config/repeat"), 1).toInt();
     const int index = did >= 0 && uint(did) == deviceId()
@@ -197,16 +231,17 @@ QVariantList MacroLibrary::loadMacroIniConfig(const QVariant& name) const
     return {index, repeat};
 }
 
-void MacroLibrary::setMacroIniConfig(const QVariant& name, const QVariantList& config)
+bool MacroLibrary::setMacroIniConfig(const QVariant& name, const QVariantList& config)
 {
     const QString n = name.toString();
     // Both values are needed; a short list would otherwise write half an assignment.
     if (config.size() < 2 || !exists(n))
-        return;
-    QSettings file(filePath(n), QSettings::IniFormat);
+        return false;
+    MacroFile file(filePath(n));
     file.setValue(QStringLiteral("config/index"), config.at(0).toInt());
     file.setValue(QStringLiteral("config/repeat"), config.at(1).toInt());
     file.setValue(QStringLiteral("config/did"), int(deviceId()));
+    return file.commit();
 }
 
 quint16 MacroLibrary::storedRepeat(const QVariant& name) const
@@ -214,7 +249,7 @@ quint16 MacroLibrary::storedRepeat(const QVariant& name) const
     const QString n = name.toString();
     if (!exists(n))
         return 1;
-    QSettings file(filePath(n), QSettings::IniFormat);
+    MacroFile file(filePath(n));
     return quint16(file.value(QStringLiteral("config/repeat"), 1).toUInt() & 0xFFFF);
 }
 
@@ -239,8 +274,15 @@ bool MacroLibrary::loadMacroIniFromFile(const QVariant& name)
         return false;
     }
     QString error;
+    // Checked as it will be read, before the macro's file is touched.
+    QByteArray content;
+    if (!SettingsFile::readChecked(source, &content, &error)) {
+        qWarning().noquote() << "loadMacroIniFromFile:" << error;
+        showFileWarning(m_messages, source);
+        return false;
+    }
     // The macro keeps its old file until the new copy is complete.
-    if (!AtomicFile::copy(source, filePath(n), kMaxImportBytes, &error)) {
+    if (!AtomicFile::write(filePath(n), content, &error)) {
         Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
                                     tr("The macro could not be imported.") + QLatin1Char('\n') +
                                         error);
@@ -258,9 +300,13 @@ bool MacroLibrary::saveMacroIniToFile(const QVariant& name)
                                                             desktop(), kExchangeFilter);
     if (target.isEmpty())
         return false;
+    if (!SettingsFile::isNameable(target)) {
+        showFileWarning(m_messages, target);
+        return false;
+    }
     QString error;
     // A file already at the target keeps its content unless the copy completes.
-    if (!AtomicFile::copy(filePath(n), target, AtomicFile::kNoLimit, &error)) {
+    if (!AtomicFile::copy(filePath(n), target, SettingsFile::kMaxFileSize, &error)) {
         Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
                                     tr("The macro could not be exported.") + QLatin1Char('\n') +
                                         error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "filewarning.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -30,6 +32,11 @@ public:
     static constexpr qint64 kMaxImportBytes = 1024 * 1024;
     // Most lines read from one file; far more than any device slot holds.
     static constexpr int kMaxLines = 65536;
+    // Most lines saved or encoded, and the longest line: a device slot holds fewer than a
+    // hundred key events, and a line is a key name or a pause and a 10-character field. A
+    // macro within both bounds stays far below the size of a file the program reads.
+    static constexpr int kMaxSavedLines = 1024;
+    static constexpr int kMaxLineChars = 128;
 
     // Sends macro `name` to device slot `slot`.
     using Resend = std::function<void(uchar slot, const QString& name)>;
@@ -46,8 +53,12 @@ public:
     void setKeyboardResend(Resend resend) { m_resendKeyboard = std::move(resend); }
     // Parent of the file dialogs.
     void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
+    // Texts of the file warning, shown for a macro file that cannot be read safely.
+    void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
 
-    // Whether a name can be used as a macro file name.
+    // Whether a name can be used as a macro file name: not empty, no separator or control
+    // character, at most kMaxNameBytes in UTF-8, and the same text again after UTF-8 (a lone
+    // surrogate is not).
     static bool isSafeName(const QString& name);
     // The file of a macro; empty for a name that is refused.
     QString filePath(const QString& name) const;
@@ -58,17 +69,22 @@ public:
     QVariant createMacroIni();
     QVariant deleteMacroIni(const QVariant& name);
     bool renameMacroIniFile(const QVariant& oldName, const QVariant& newName);
+    // The lines; empty for a missing file, and for one that cannot be read safely (too
+    // large, encoded values the program does not write), which the file warning names.
     QStringList loadMacroIni(const QVariant& name) const;
-    // False when the file is missing or cannot be written; an assigned macro is re-sent only
-    // after its lines were written.
+    // False when the file is missing or cannot be written, or when the lines are more than
+    // kMaxSavedLines or one is longer than kMaxLineChars (then nothing is written); an
+    // assigned macro is re-sent only after its lines were written.
     QVariant saveMacroIni(const QVariant& name, const QStringList& macros);
     QVariantList loadMacroIniConfig(const QVariant& name) const;
-    void setMacroIniConfig(const QVariant& name, const QVariantList& config);
+    // False when nothing was written (missing file, short list, the write failed).
+    bool setMacroIniConfig(const QVariant& name, const QVariantList& config);
     // The stored repeat count as the device takes it (low 16 bits); 1 when not stored.
     quint16 storedRepeat(const QVariant& name) const;
 
     // Import: replace the macro's file by a ".mc" file the user picks. Returns true when
-    // the file was replaced.
+    // the file was replaced. A file that cannot be read safely is refused with the file
+    // warning, and the macro keeps its file.
     bool loadMacroIniFromFile(const QVariant& name);
     // Export: copy the macro's file to a ".mc" file the user picks. Returns true when copied.
     bool saveMacroIniToFile(const QVariant& name);
@@ -82,4 +98,5 @@ private:
     Resend m_resendMouse;
     Resend m_resendKeyboard;
     QWidget* m_dialogParent = nullptr;
+    MessageTexts m_messages;
 };

@@ -70,19 +70,21 @@ public slots:
     void runUI();
 
     // application configuration
-    void saveApConfig(QVariantList apConfigs);
+    // false when the list was refused or could not be written
+    bool saveApConfig(QVariantList apConfigs);
     QVariantList loadApConfig();
     QVariantList loadDeviceApConfig();
-    void resetApconfig();
+    bool resetApconfig();
     bool getIsSkinShow();
     QString getCustomFilePath();
 
     // profile store
     void syncFW();
     QVariantList loadDefaultProfile(uchar uiPageId);
-    void loadProfile(int profile);
-    void saveProfile(int profile);
-    void resetProfile(int profile);
+    // profile: an integer 0..9; anything else changes nothing. false when nothing was done.
+    bool loadProfile(QVariant profile);
+    bool saveProfile(QVariant profile);
+    bool resetProfile(QVariant profile);
     QVariantList getKeydefine(QVariant matrixId);
 
     // macro library
@@ -105,7 +107,7 @@ public slots:
 
     // device-operation bridge
     void ui_01H_SetReportRate(uchar rate);
-    void ui_02H_SetCurrentProfile(int profile);
+    void ui_02H_SetCurrentProfile(QVariant profile);
     void ui_03H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3, uchar byte4);
     void ui_04H_SetButtonSensitivity(uchar sens1, uchar sens2, uchar sens3, uchar sens4);
     void ui_07H_SetControlIndicatorLight(uchar effect, uchar frequenty);

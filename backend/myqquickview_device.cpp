@@ -7,6 +7,7 @@
 #include "linuxpointersystem.h"
 #include "myqquickview.h"
 #include "pointersettings.h"
+#include "profilestore.h"
 
 namespace
 {
@@ -71,9 +72,10 @@ void myQQuickView::ui_01H_SetReportRate(uchar rate)
     m_bridge->ui_01H_SetReportRate(rate);
 }
 
-void myQQuickView::ui_02H_SetCurrentProfile(int profile)
+void myQQuickView::ui_02H_SetCurrentProfile(QVariant profile)
 {
-    m_bridge->ui_02H_SetCurrentProfile(profile);
+    // -1 for anything that is no integer 0..9: the bridge then keeps the current slot.
+    m_bridge->ui_02H_SetCurrentProfile(ProfileStore::slotIndex(profile));
 }
 
 void myQQuickView::ui_03H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3, uchar byte4)

@@ -18,6 +18,7 @@ void myQQuickView::initMacros()
     m_macros->setDeviceId(
         [this]() -> uint { return hid ? hid->currentDevice : MacroLibrary::kMouse; });
     m_macros->setDialogParent(this);
+    m_macros->setMessages(messageTexts());
     m_macros->setMouseResend(
         [this](uchar slot, const QString& name) { ui_13H_SetMacroKey(slot, name); });
     m_macros->setKeyboardResend(

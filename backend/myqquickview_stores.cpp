@@ -14,9 +14,9 @@ void myQQuickView::initStores()
     m_profiles->setMessages(messageTexts());
 }
 
-void myQQuickView::saveApConfig(QVariantList apConfigs)
+bool myQQuickView::saveApConfig(QVariantList apConfigs)
 {
-    m_apConfig->save(apConfigs);
+    return m_apConfig->save(apConfigs);
 }
 
 QVariantList myQQuickView::loadApConfig()
@@ -29,9 +29,9 @@ QVariantList myQQuickView::loadDeviceApConfig()
     return m_apConfig->loadDevice();
 }
 
-void myQQuickView::resetApconfig()
+bool myQQuickView::resetApconfig()
 {
-    m_apConfig->reset();
+    return m_apConfig->reset();
 }
 
 bool myQQuickView::getIsSkinShow()
@@ -59,19 +59,21 @@ QVariantList myQQuickView::loadDefaultProfile(uchar uiPageId)
     return m_profiles->loadDefaultProfile(uiPageId);
 }
 
-void myQQuickView::loadProfile(int profile)
+// An index that is no integer 0..9 (text, NaN, a fraction) reaches the store as -1, which
+// every operation refuses.
+bool myQQuickView::loadProfile(QVariant profile)
 {
-    m_profiles->importProfile(profile, this);
+    return m_profiles->importProfile(ProfileStore::slotIndex(profile), this);
 }
 
-void myQQuickView::saveProfile(int profile)
+bool myQQuickView::saveProfile(QVariant profile)
 {
-    m_profiles->exportProfile(profile, this);
+    return m_profiles->exportProfile(ProfileStore::slotIndex(profile), this);
 }
 
-void myQQuickView::resetProfile(int profile)
+bool myQQuickView::resetProfile(QVariant profile)
 {
-    m_profiles->resetProfile(profile);
+    return m_profiles->resetProfile(ProfileStore::slotIndex(profile));
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)

@@ -39,6 +39,26 @@ ProfileStore::~ProfileStore()
     qDeleteAll(m_slots);
 }
 
+int ProfileStore::slotIndex(const QVariant& profile)
+{
+    switch (profile.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double v = profile.toDouble();
+        // NaN fails both comparisons.
+        if (!(v >= 0 && v < kSlots) || v != double(int(v)))
+            return -1;
+        return int(v);
+    }
+    default:
+        return -1;
+    }
+}
+
 bool ProfileStore::setCurrentProfile(int profile)
 {
     if (profile < 0 || profile >= kSlots)
@@ -57,9 +77,12 @@ QVariant ProfileStore::value(const QString& key, const QVariant& defaultValue) c
     return current()->value(key, defaultValue);
 }
 
-void ProfileStore::setValue(const QString& key, const QVariant& value)
+bool ProfileStore::setValue(const QString& key, const QVariant& value)
 {
-    current()->setValue(key, value);
+    QSettings* settings = current();
+    settings->setValue(key, value);
+    settings->sync();
+    return settings->status() == QSettings::NoError;
 }
 
 QString ProfileStore::slotFilePath(int i) const
@@ -119,9 +142,14 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
     if (path.isEmpty())
         return false;
     QString error;
-    if (!replaceSlot(profile, path, kMaxImportSize, &error)) {
-        qWarning().noquote() << "loadProfile:" << error;
+    QString failed;
+    if (!SettingsFile::isNameable(path)) {
         showFileWarning(m_messages, path);
+        return false;
+    }
+    if (!replaceSlot(profile, path, &error, &failed)) {
+        qWarning().noquote() << "loadProfile:" << error;
+        showFileWarning(m_messages, failed);
         return false;
     }
     return true;
@@ -136,6 +164,10 @@ bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
                                                           desktopFolder(), tr("Profile(*.pf)"));
     if (path.isEmpty())
         return false;
+    if (!SettingsFile::isNameable(path)) {
+        showFileWarning(m_messages, path);
+        return false;
+    }
     // The export carries what the user has set so far, not only what reached the disk.
     settings->sync();
     const QString source = slotFilePath(profile);
@@ -143,7 +175,7 @@ bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
     // A slot never written has no file yet; it reads as an empty profile, and so does the
     // empty file exported for it.
     const bool ok = QFileInfo::exists(source)
-                        ? AtomicFile::copy(source, path, AtomicFile::kNoLimit, &error)
+                        ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &error)
                         : AtomicFile::write(path, QByteArray(), &error);
     if (!ok) {
         qWarning().noquote() << "saveProfile:" << error;
@@ -157,21 +189,32 @@ bool ProfileStore::resetProfile(int profile)
     if (!slot(profile))
         return false;
     QString error;
-    if (!replaceSlot(profile, defaultFilePath(), AtomicFile::kNoLimit, &error)) {
+    QString failed;
+    if (!replaceSlot(profile, defaultFilePath(), &error, &failed)) {
         qWarning().noquote() << "resetProfile:" << error;
+        showFileWarning(m_messages, failed);
         return false;
     }
     return true;
 }
 
-bool ProfileStore::replaceSlot(int profile, const QString& source, qint64 maxSize, QString* error)
+bool ProfileStore::replaceSlot(int profile, const QString& source, QString* error,
+                               QString* failedPath)
 {
+    // The new content is checked as it will be read, before the slot is touched.
+    QByteArray content;
+    if (!SettingsFile::readChecked(source, &content, error)) {
+        *failedPath = source;
+        return false;
+    }
     QSettings* old = m_slots.at(profile);
     // Flush first: once the file is replaced, the old object must have nothing pending that
     // it could write over the new content when it is destroyed.
     old->sync();
-    if (!AtomicFile::copy(source, slotFilePath(profile), maxSize, error))
+    if (!AtomicFile::write(slotFilePath(profile), content, error)) {
+        *failedPath = slotFilePath(profile);
         return false;
+    }
     m_slots[profile] =
         new QSettings(SettingsFile::usablePath(slotFilePath(profile)), QSettings::IniFormat);
     delete old;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsfile.h"
 
 #include <QList>
 #include <QObject>
@@ -25,7 +26,7 @@ class ProfileStore : public QObject
 public:
     static constexpr int kSlots = 10;
     // Profile files the user imports are refused above this size: a profile is a few KiB.
-    static constexpr qint64 kMaxImportSize = 1024 * 1024;
+    static constexpr qint64 kMaxImportSize = SettingsFile::kMaxFileSize;
 
     // Page ids of loadDefaultProfile().
     enum PageId : uchar { ButtonPage = 0, LightingPage = 2, SensorPage = 3 };
@@ -37,6 +38,10 @@ public:
     explicit ProfileStore(const QString& folder, QObject* parent = nullptr);
     ~ProfileStore() override;
 
+    // The slot a document names: an integer 0..9 (a whole number held as a floating-point
+    // value included); -1 for anything else (text, NaN, fractions, flags, out of range).
+    static int slotIndex(const QVariant& profile);
+
     int currentProfile() const { return m_current; }
     // Changes the slot in use; false (and no change) for an index outside 0..9.
     bool setCurrentProfile(int profile);
@@ -46,9 +51,11 @@ public:
     QSettings* current() const { return slot(m_current); }
     const QList<QSettings*>& profileSettings() const { return m_slots; }
 
-    // Read and write a key of the current slot.
+    // Read and write a key of the current slot. setValue() writes the file at once and
+    // returns false when that failed (a full disk, a refused or unwritable file); the value
+    // then stays only in memory.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
-    void setValue(const QString& key, const QVariant& value);
+    bool setValue(const QString& key, const QVariant& value);
 
     QString folder() const { return m_folder; }
     // The file of slot i ("p<i+1>.bin"), or empty outside 0..9.
@@ -64,10 +71,15 @@ public:
 
     // Import: the user picks a ".pf" file that replaces slot `profile`; the slot's settings
     // are reopened at once. False when cancelled, refused or failed (the slot is unchanged).
+    // A file that is too large or holds values the program cannot read safely is refused
+    // with the file warning, as is one that cannot be written to the slot.
     bool importProfile(int profile, QWidget* dialogParent);
-    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`.
+    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. False
+    // (with the file warning) when the copy cannot be completed; a file already there keeps
+    // its content then.
     bool exportProfile(int profile, QWidget* dialogParent);
-    // Replaces slot `profile` by a copy of pD.bin; unchanged on failure.
+    // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
+    // file warning names the file that failed, and the result is false.
     bool resetProfile(int profile);
 
     // The stored function code of one button: "keydefine/<id>" for the keyboard (device 0),
@@ -83,7 +95,9 @@ signals:
     void slotReplaced(int profile);
 
 private:
-    bool replaceSlot(int profile, const QString& source, qint64 maxSize, QString* error);
+    // Replaces slot `profile` by the checked content of `source`; on failure names the file
+    // that failed (source or slot) in failedPath.
+    bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath);
 
     QString m_folder;
     QList<QSettings*> m_slots;

@@ -1,17 +1,91 @@
 #include "settingsfile.h"
 
+#include "encodedvalue.h"
+#include "inivaluescan.h"
+
+#include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 
 namespace SettingsFile
 {
 
-QString usablePath(const QString& path)
+namespace
+{
+
+// Reads at most kMaxFileSize bytes of a plain file; a file that grew past the limit since
+// its size was checked is refused too.
+QString readBounded(const QString& path, QByteArray* bytes)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isFile() || info.isDir())
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a plain file").arg(path);
+    if (info.size() > kMaxFileSize)
+        return QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    *bytes = file.read(kMaxFileSize + 1);
+    if (bytes->size() > kMaxFileSize)
+        return QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    return QString();
+}
+
+} // namespace
+
+QString refusalOfText(const QByteArray& data, const QTextCodec* codec)
+{
+    // Only a value that starts with '@' can be decoded; most files have none, and those
+    // that do are scanned value by value.
+    if (!data.contains('@') && !data.contains('\\'))
+        return QString();
+    const QStringList values = IniValueScan::values(data, codec);
+    for (const QString& value : values) {
+        if (!EncodedValue::isSafe(value))
+            return QStringLiteral("a value holds encoded data the program does not write: %1")
+                .arg(value.left(40).toUtf8().toPercentEncoding(" @()").constData());
+    }
+    return QString();
+}
+
+QString refusal(const QString& path, const QTextCodec* codec)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return QString();
+    QByteArray bytes;
+    const QString why = readBounded(path, &bytes);
+    return why.isEmpty() ? refusalOfText(bytes, codec) : why;
+}
+
+QString usablePath(const QString& path, const QTextCodec* codec)
+{
+    const QString why = refusal(path, codec);
+    if (why.isEmpty())
         return path;
+    qWarning().noquote() << "Settings file refused:" << path << "-" << why;
     // Not a folder, so nothing can be below it: the open fails at once (ENOTDIR).
     return path + QStringLiteral("/unreadable");
+}
+
+bool readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec)
+{
+    QString why = readBounded(path, bytes);
+    if (why.isEmpty())
+        why = refusalOfText(*bytes, codec);
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = path + QStringLiteral(": ") + why;
+    bytes->clear();
+    return false;
+}
+
+bool isNameable(const QString& path)
+{
+    return QFile::decodeName(QFile::encodeName(path)) == path;
 }
 
 } // namespace SettingsFile

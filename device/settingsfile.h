@@ -1,16 +1,44 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Where the program's INI files may be opened from.
+class QTextCodec;
+
+// Where the program's INI files may be opened from, and the check every file passes before
+// QSettings reads it. The files under modules/ may come from the user (imports, hand edits)
+// or another program, so nothing in them may stop or stall the program.
 namespace SettingsFile
 {
 
-// The path to hand to QSettings for the file at `path`: the path itself when it names a
-// plain file, a folder or nothing yet. Anything else there (a pipe, a socket, a device, a
-// link to one of those) would make QSettings block on the open or read without end, so it
-// gets a path below that entry instead, which cannot exist: reads then give the defaults
-// and writes fail, as for a file that cannot be read, and the entry itself is untouched.
-QString usablePath(const QString& path);
+// Larger than any real setting file (a profile or a language file is a few KiB): such a file
+// is refused before it is read.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+// Why the INI text `data` must not reach QSettings, or empty when it may: a value that the
+// reader would decode as typed data other than the program's own (see EncodedValue). codec:
+// the codec the file is read with (nullptr for none).
+QString refusalOfText(const QByteArray& data, const QTextCodec* codec = nullptr);
+
+// Why the file at `path` must not reach QSettings, or empty when it may (a plain file that
+// passes the checks, or nothing yet). Refused: anything that is not a plain file or a
+// folder (a pipe, a socket, a device: QSettings would block on it), a file larger than
+// kMaxFileSize, a file that cannot be read, a file whose text is refused.
+QString refusal(const QString& path, const QTextCodec* codec = nullptr);
+
+// The path to hand to QSettings for the file at `path`: the path itself when refusal() is
+// empty. Otherwise a path below that entry, which cannot exist: reads then give the
+// defaults and writes fail, as for a file that cannot be read, and the entry itself keeps
+// what it holds. A refused file is logged.
+QString usablePath(const QString& path, const QTextCodec* codec = nullptr);
+
+// Reads a plain file of at most kMaxFileSize bytes whose text passes refusalOfText(). On
+// failure returns false and, when error is given, says why.
+bool readChecked(const QString& path, QByteArray* bytes, QString* error = nullptr,
+                 const QTextCodec* codec = nullptr);
+
+// Whether `path` names the same file after it was encoded for the file system and decoded
+// again: a lone UTF-16 surrogate, for one, has no UTF-8 form and would name another file.
+bool isNameable(const QString& path);
 
 } // namespace SettingsFile

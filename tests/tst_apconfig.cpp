@@ -10,6 +10,15 @@
 namespace
 {
 
+// `count` copies of `value`.
+QVariantList repeated(int count, const QVariant& value)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list.append(value);
+    return list;
+}
+
 // A 32-entry list as the global settings page builds it.
 QVariantList pageList()
 {
@@ -34,6 +43,10 @@ private slots:
     void saveThenLoadKeepsValues();
     void restartReadsStrings();
     void shorterListLeavesOldEntriesUnread();
+    void saveBounds_data();
+    void saveBounds();
+    void craftedFilesAreRefused_data();
+    void craftedFilesAreRefused();
     void loadDevice_data();
     void loadDevice();
     void reset();
@@ -78,6 +91,8 @@ void TstApConfig::load_data()
     QTest::newRow("empty file") << QByteArray() << QVariantList{};
     QTest::newRow("negative total") << QByteArray("[common]\ntotal=-4\n0=7\n") << QVariantList{};
     QTest::newRow("text total") << QByteArray("[common]\ntotal=abc\n0=7\n") << QVariantList{};
+    QTest::newRow("total past the page's 32")
+        << QByteArray("[common]\ntotal=100000\n") << repeated(32, 0);
 }
 
 void TstApConfig::load()
@@ -126,12 +141,91 @@ void TstApConfig::shorterListLeavesOldEntriesUnread()
     QCOMPARE(store.load(), (QVariantList{5, 6}));
 }
 
+void TstApConfig::saveBounds_data()
+{
+    QTest::addColumn<QVariantList>("list");
+    QTest::addColumn<bool>("saved");
+    const QString longest(ApConfigStore::kMaxEntryChars, QLatin1Char('p'));
+    QTest::newRow("the page's 32 entries") << pageList() << true;
+    QTest::newRow("empty") << QVariantList{} << true;
+    QTest::newRow("longest text") << QVariantList{1, longest} << true;
+    QTest::newRow("33 entries") << (pageList() << 1) << false;
+    QTest::newRow("100000 entries") << repeated(100000, 7) << false;
+    QTest::newRow("text one character too long") << QVariantList{1, longest + "p"} << false;
+    QTest::newRow("list as an entry") << QVariantList{1, QVariantList{1, 2}} << false;
+    QTest::newRow("map as an entry") << QVariantList{QVariantMap{{"a", 1}}} << false;
+}
+
+// One call must not grow the file past what the configuration holds: a refused list
+// writes nothing.
+void TstApConfig::saveBounds()
+{
+    QFETCH(QVariantList, list);
+    QFETCH(bool, saved);
+    ApConfigStore store(settingDir(), imageDir());
+    QVERIFY(store.save({1, 2}));
+    const QByteArray before = readAll(configPath());
+
+    QCOMPARE(store.save(list), saved);
+    const QVariantList kept{1, 2};
+    QCOMPARE(store.load(), saved ? list : kept);
+    if (!saved)
+        QCOMPARE(readAll(configPath()), before);
+    QVERIFY(QFileInfo(configPath()).size() < 16 * 1024);
+}
+
+void TstApConfig::craftedFilesAreRefused_data()
+{
+    addCraftedValueRows({"apConfig.bin", "apConfigD.bin"});
+}
+
+// A crafted configuration starts as a missing one and stays on disk as it is; a crafted
+// factory copy is not copied by a reset.
+void TstApConfig::craftedFilesAreRefused()
+{
+    QFETCH(QString, place);
+    const QString& file = place;
+    QFETCH(QByteArray, value);
+    const QByteArray own = "[common]\ntotal=1\n0=5\nname=Q7\n";
+    QVERIFY(writeText(configPath(), own));
+    QVERIFY(writeText(factoryPath(), own));
+    const QString crafted = settingDir() + "/" + file;
+    const QByteArray text = fileWithValue("common", "0", value);
+    QVERIFY(writeText(crafted, text));
+    ApConfigStore store(settingDir(), imageDir());
+    store.setMessages([](int i) { return QStringLiteral("msg%1 ").arg(i); });
+
+    if (file == QLatin1String("apConfig.bin")) {
+        QCOMPARE(store.load(), QVariantList{});
+        QCOMPARE(store.windowTitle(), QString());
+        QVERIFY(!store.save({1, 2}));
+    } else {
+        QVERIFY(!store.reset());
+        QCOMPARE(m_dialogs.warnings, 1);
+        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + crafted);
+        QCOMPARE(store.load(), QVariantList{QStringLiteral("5")});
+        QCOMPARE(readAll(configPath()), own);
+    }
+    QCOMPARE(readAll(crafted), text);
+}
+
 void TstApConfig::loadDevice_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QVariantList>("expected");
     QTest::newRow("missing key") << QByteArray("[common]\nname=x\n") << QVariantList{8};
     QTest::newRow("stored") << QByteArray("[Q7]\ncolorMaxStage=4\n") << QVariantList{4};
+    // The lighting page lays out one control per stage: only 1..8 reach it.
+    QTest::newRow("0 raised to 1") << QByteArray("[Q7]\ncolorMaxStage=0\n") << QVariantList{1};
+    QTest::newRow("negative raised to 1")
+        << QByteArray("[Q7]\ncolorMaxStage=-3\n") << QVariantList{1};
+    QTest::newRow("9 lowered to 8") << QByteArray("[Q7]\ncolorMaxStage=9\n") << QVariantList{8};
+    QTest::newRow("huge lowered to 8")
+        << QByteArray("[Q7]\ncolorMaxStage=2147483647\n") << QVariantList{8};
+    QTest::newRow("text reads as the default")
+        << QByteArray("[Q7]\ncolorMaxStage=many\n") << QVariantList{8};
+    QTest::newRow("list reads as the default")
+        << QByteArray("[Q7]\ncolorMaxStage=1, 2\n") << QVariantList{8};
 }
 
 void TstApConfig::loadDevice()

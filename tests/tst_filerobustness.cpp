@@ -6,6 +6,7 @@
 #include "myqquickview.h"
 #include "profilestore.h"
 #include "shellfixture.h"
+#include "storefixture.h"
 #include "ui_controler.h"
 #include "virtualmouse.h"
 #include "widget.h"
@@ -221,6 +222,13 @@ class TstFileRobustness : public QObject
                               }) + "[\xff\xfe]\n\xc3\x28=\xff\n"},
             {"directory", QByteArray()},
             {"pipe", QByteArray()},
+            // Values QSettings would decode into a list of 2^31 entries, plainly and behind
+            // an escape in a list.
+            {"crafted encoded values",
+             everyKey([](const Key&) { return craftedValues().first().second; })},
+            {"crafted list entries", everyKey([](const Key&) {
+                 return QByteArray("1, \\x40Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)");
+             })},
         };
         for (const QString& file : files) {
             for (const auto& d : damages)
@@ -455,7 +463,7 @@ private slots:
         for (uchar page : {uchar(0), uchar(2), uchar(3)})
             call("loadDefaultProfile", Q_ARG(uchar, page));
         for (int profile : {1, 0}) {
-            call("ui_02H_SetCurrentProfile", Q_ARG(int, profile));
+            call("ui_02H_SetCurrentProfile", Q_ARG(QVariant, profile));
             for (int id = 0; id < 16; ++id)
                 call("getKeydefine", Q_ARG(QVariant, id));
             call("ui_91H_GetDPISet");

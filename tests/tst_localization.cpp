@@ -2,6 +2,7 @@
 #include "hidbackend.h"
 #include "languagechecksum.h"
 #include "localization.h"
+#include "storefixture.h"
 
 #include <QDir>
 #include <QSettings>
@@ -113,6 +114,8 @@ private slots:
     void invalidCodeTouchesNoFile();
     void hugeTotalIsBounded();
     void productLayoutAlwaysSixteen();
+    void craftedFileLoadsNothing_data();
+    void craftedFileLoadsNothing();
 
 private:
     QTemporaryDir m_tmp;
@@ -358,6 +361,27 @@ void TstLocalization::productLayoutAlwaysSixteen()
     expected[15] = "en wheel down";
     QCOMPARE(loc.productLayoutStrings("031000"), expected);
     QCOMPARE(loc.productLayoutStrings("042000"), blanks(16));
+}
+
+void TstLocalization::craftedFileLoadsNothing_data()
+{
+    addCraftedValueRows();
+}
+
+// A language file with a crafted value loads as a missing one and stays as it is.
+void TstLocalization::craftedFileLoadsNothing()
+{
+    QFETCH(QByteArray, value);
+    const QString path = m_folder + "/lang_031000.ini";
+    const QByteArray text = "[font]\nfamily=F\ntotal=1\n" + fileWithValue("strings", "1", value) +
+                            "[msg]\n0=m\n[Q7_5B7E20D]\n0=left\n";
+    QVERIFY(writeText(path, text));
+    Localization loc(m_folder);
+    QCOMPARE(loc.globalStrings("031000"), QStringList{QString()});
+    QCOMPARE(loc.msgStrings(), blanks(6));
+    QVERIFY(!loc.checksumOk());
+    QCOMPARE(loc.productLayoutStrings("031000").first(), QString());
+    QCOMPARE(readAll(path), text);
 }
 
 QTEST_MAIN(TstLocalization)

@@ -272,6 +272,22 @@ void TestMacroEncoder::encode_data()
     QTest::newRow("delay beyond 32 bits, mouse") << mouse << QStringList{delay(5000000000LL)}
                                                  << hex("00010001FFFF"
                                                         "0000");
+    // What a document hands over is bounded: a line longer than any key name or pause is
+    // skipped, and lines past the most a macro keeps are not encoded.
+    QTest::newRow("over-long line skipped")
+        << mouse
+        << QStringList{QString(MacroLibrary::kMaxLineChars - 9, QLatin1Char('9')) + "   [Delay]",
+                       QString(MacroLibrary::kMaxLineChars, QLatin1Char('A')) + "    [Down]",
+                       down("A")}
+        << hex("000101040000");
+    QStringList most;
+    QByteArray mostBytes = "0001";
+    for (int i = 0; i < MacroLibrary::kMaxSavedLines; ++i) {
+        most.append(down("A"));
+        mostBytes += "0104";
+    }
+    QTest::newRow("lines past the most a macro keeps")
+        << mouse << (most + QStringList{down("B"), down("C")}) << hex(mostBytes + "0000");
 }
 
 void TestMacroEncoder::encode()

@@ -3,6 +3,8 @@
 #include "dialogs.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
+#include "settingsfile.h"
+#include "storefixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,16 +17,9 @@
 namespace
 {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeAll(const QString& path, const QByteArray& data)
 {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+    return writeText(path, data);
 }
 
 // Every file below a folder with its content, to show that nothing was touched.
@@ -65,6 +60,8 @@ private slots:
     void saveReplacesOldLines();
     void saveWithoutFileCreatesNothing();
     void saveThatCannotWriteFails();
+    void saveBounds_data();
+    void saveBounds();
     void loadOddTotals_data();
     void loadOddTotals();
 
@@ -81,6 +78,9 @@ private slots:
     void importReplaces_data();
     void importReplaces();
     void exportCopies();
+    void exportToUnnameablePathRefused();
+    void craftedFilesAreRefused_data();
+    void craftedFilesAreRefused();
 
     void unsafeNamesTouchNothing_data();
     void unsafeNamesTouchNothing();
@@ -233,6 +233,41 @@ void TestMacroLibrary::saveThatCannotWriteFails()
     QCOMPARE(saved.toBool(), false);
     QVERIFY(m_resent.isEmpty());
     QCOMPARE(readAll(macroFile(name)), before);
+}
+
+void TestMacroLibrary::saveBounds_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("lineLength");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("most lines") << MacroLibrary::kMaxSavedLines << 11 << true;
+    QTest::newRow("one line too many") << MacroLibrary::kMaxSavedLines + 1 << 11 << false;
+    QTest::newRow("longest line") << 3 << MacroLibrary::kMaxLineChars << true;
+    QTest::newRow("one character too long") << 3 << MacroLibrary::kMaxLineChars + 1 << false;
+    QTest::newRow("a million lines") << 1000000 << 11 << false;
+}
+
+// What a save may write is bounded, so a saved macro always reads back whole.
+void TestMacroLibrary::saveBounds()
+{
+    QFETCH(int, lines);
+    QFETCH(int, lineLength);
+    QFETCH(bool, saved);
+    const QString name = m_lib->createMacroIni().toString();
+    QVERIFY(m_lib->saveMacroIni(name, {"A    [Down]"}).toBool());
+    const QByteArray before = readAll(macroFile(name));
+    const QString line = QString(lineLength - 10, QChar(0x4e2d)) + QStringLiteral("    [Down]");
+    QStringList macro;
+    for (int i = 0; i < lines; ++i)
+        macro.append(line);
+
+    QCOMPARE(m_lib->saveMacroIni(name, macro).toBool(), saved);
+    if (saved) {
+        QVERIFY(QFileInfo(macroFile(name)).size() <= SettingsFile::kMaxFileSize);
+        QCOMPARE(m_lib->loadMacroIni(name), macro);
+    } else {
+        QCOMPARE(readAll(macroFile(name)), before);
+    }
 }
 
 void TestMacroLibrary::loadOddTotals_data()
@@ -436,6 +471,53 @@ void TestMacroLibrary::exportCopies()
     QCOMPARE(readAll(target), QByteArray("older export"));
 }
 
+void TestMacroLibrary::exportToUnnameablePathRefused()
+{
+    const QString name = m_lib->createMacroIni().toString();
+    m_lib->setMessages([](int i) { return QStringLiteral("msg%1 ").arg(i); });
+    const auto before = snapshot(m_dir->path());
+    m_dialogs.nextSave = m_dir->path() + QStringLiteral("/out") + QChar(0xDC00) + ".mc";
+
+    QCOMPARE(m_lib->saveMacroIniToFile(name), false);
+    QCOMPARE(m_dialogs.warnings, 1);
+    QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + m_dialogs.nextSave);
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestMacroLibrary::craftedFilesAreRefused_data()
+{
+    addCraftedValueRows();
+}
+
+// A crafted macro, stored or picked for import: refused with the file warning, and the
+// macro's file keeps what it holds.
+void TestMacroLibrary::craftedFilesAreRefused()
+{
+    QFETCH(QByteArray, value);
+    const QByteArray crafted = "[config]\nindex=-1\ntotal=1\n" + fileWithValue("macro", "0", value);
+    const QString stored = m_lib->createMacroIni().toString();
+    QVERIFY(writeAll(macroFile(stored), crafted));
+    const QString kept = m_lib->createMacroIni().toString();
+    QVERIFY(m_lib->saveMacroIni(kept, {"A    [Down]"}).toBool());
+    const QByteArray keptBytes = readAll(macroFile(kept));
+    const QString source = m_dir->path() + QStringLiteral("/crafted.mc");
+    QVERIFY(writeAll(source, crafted));
+    m_dialogs.nextOpen = source;
+
+    QCOMPARE(m_lib->loadMacroIni(stored), QStringList());
+    QCOMPARE(m_dialogs.warnings, 1);
+    QCOMPARE(m_dialogs.lastText, macroFile(stored));
+    QCOMPARE(m_lib->saveMacroIni(stored, {"B    [Down]"}).toBool(), false);
+    m_lib->setMacroIniConfig(stored, {1, 2});
+    QCOMPARE(readAll(macroFile(stored)), crafted);
+
+    QCOMPARE(m_lib->loadMacroIniFromFile(kept), false);
+    QCOMPARE(m_dialogs.warnings, 2);
+    QCOMPARE(m_dialogs.lastText, source);
+    QCOMPARE(readAll(macroFile(kept)), keptBytes);
+    QCOMPARE(m_lib->loadMacroIni(kept), QStringList{"A    [Down]"});
+}
+
 void TestMacroLibrary::unsafeNamesTouchNothing_data()
 {
     QTest::addColumn<QString>("name");
@@ -453,6 +535,7 @@ void TestMacroLibrary::unsafeNamesTouchNothing_data()
     QTest::newRow("DEL") << "a\x7f";
     QTest::newRow("201 bytes") << QString(201, QLatin1Char('m'));
     QTest::newRow("over 200 bytes in UTF-8") << QString(101, QChar(0xE9));
+    QTest::newRow("lone surrogate") << QStringLiteral("Macro. ") + QChar(0xD800);
 }
 
 void TestMacroLibrary::unsafeNamesTouchNothing()

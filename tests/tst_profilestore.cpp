@@ -72,6 +72,11 @@ private slots:
     void failedImportKeepsSlot();
     void importSizeLimit_data();
     void importSizeLimit();
+    void craftedFilesAreRefused_data();
+    void craftedFilesAreRefused();
+    void ownOneEntryListsImport();
+    void slotIndex_data();
+    void slotIndex();
     void exportCopiesSlot();
     void exportReplacesExistingFile();
     void exportFailureWarns();
@@ -292,6 +297,95 @@ void TstProfileStore::importSizeLimit()
     QCOMPARE(m_dialogs.warnings, accepted ? 0 : 1);
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), accepted ? 7 : 1);
     QCOMPARE(QFileInfo(slotPath(0)).size(), accepted ? size : qint64(slotText(0).size()));
+}
+
+void TstProfileStore::craftedFilesAreRefused_data()
+{
+    addCraftedValueRows({"import", "reset", "stored"});
+}
+
+// A crafted profile, imported, as pD.bin for a reset, or already in a slot: refused, no
+// crash, and every slot keeps what it holds.
+void TstProfileStore::craftedFilesAreRefused()
+{
+    QFETCH(QString, place);
+    QFETCH(QByteArray, value);
+    const QString& via = place;
+    const QByteArray crafted = fileWithValue("sensor", "stage_Q7", value);
+    const QString source = via == "import"  ? outside("crafted.pf")
+                           : via == "reset" ? defaultPath()
+                                            : slotPath(0);
+    QVERIFY(writeText(source, crafted));
+    ProfileStore store(folder());
+    store.setMessages([](int i) { return QStringLiteral("msg%1 ").arg(i); });
+    m_dialogs.nextOpen = source;
+
+    if (via == "stored") {
+        // Read as a missing file; a write fails rather than replace the file.
+        QCOMPARE(store.value("sensor/stage_Q7", -1).toInt(), -1);
+        QVERIFY(!store.setValue("sensor/stage_Q7", 5));
+    } else {
+        QVERIFY(via == "import" ? !store.importProfile(0, nullptr) : !store.resetProfile(0));
+        QCOMPARE(m_dialogs.warnings, 1);
+        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + source);
+        QCOMPARE(readAll(slotPath(0)), slotText(0));
+        QCOMPARE(store.value("sensor/stage_Q7").toInt(), 1);
+    }
+    QCOMPARE(readAll(source), crafted);
+    for (int i = 1; i < ProfileStore::kSlots; ++i)
+        QCOMPARE(readAll(slotPath(i)), slotText(i));
+}
+
+// The lists of one entry that QSettings writes as encoded variants still import and read
+// back.
+void TstProfileStore::ownOneEntryListsImport()
+{
+    const QString source = outside("own.pf");
+    {
+        QSettings own(source, QSettings::IniFormat);
+        own.setValue("sensor/dpi_Q7", QVariantList{800});
+        own.setValue("color_Q7/type2", QVariantList{QStringLiteral("7")});
+        own.setValue("userPicture/0", QVariantList{2.5});
+    }
+    QVERIFY(readAll(source).contains("@Variant("));
+    ProfileStore store(folder());
+    m_dialogs.nextOpen = source;
+
+    QVERIFY(store.importProfile(2, nullptr));
+    QCOMPARE(m_dialogs.warnings, 0);
+    QVERIFY(store.setCurrentProfile(2));
+    QCOMPARE(store.value("sensor/dpi_Q7").toList(), QVariantList{800});
+    QCOMPARE(store.value("color_Q7/type2").toStringList(), QStringList{"7"});
+    QCOMPARE(store.value("userPicture/0").toList(), QVariantList{2.5});
+}
+
+void TstProfileStore::slotIndex_data()
+{
+    QTest::addColumn<QVariant>("profile");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("0") << QVariant(0) << 0;
+    QTest::newRow("9") << QVariant(9) << 9;
+    QTest::newRow("whole number as a fraction") << QVariant(4.0) << 4;
+    QTest::newRow("unsigned") << QVariant(3u) << 3;
+    QTest::newRow("10") << QVariant(10) << -1;
+    QTest::newRow("-1") << QVariant(-1) << -1;
+    QTest::newRow("fraction") << QVariant(1.5) << -1;
+    QTest::newRow("just below 0") << QVariant(-0.5) << -1;
+    QTest::newRow("NaN") << QVariant(qQNaN()) << -1;
+    QTest::newRow("infinity") << QVariant(qInf()) << -1;
+    QTest::newRow("text") << QVariant(QStringLiteral("abc")) << -1;
+    QTest::newRow("number as text") << QVariant(QStringLiteral("2")) << -1;
+    QTest::newRow("flag") << QVariant(true) << -1;
+    QTest::newRow("nothing") << QVariant() << -1;
+    QTest::newRow("list") << QVariant(QVariantList{1}) << -1;
+    QTest::newRow("huge") << QVariant(1e300) << -1;
+}
+
+void TstProfileStore::slotIndex()
+{
+    QFETCH(QVariant, profile);
+    QFETCH(int, slot);
+    QCOMPARE(ProfileStore::slotIndex(profile), slot);
 }
 
 void TstProfileStore::exportCopiesSlot()

@@ -45,6 +45,12 @@ QSet<QString> treeOf(const QString& root)
     return out;
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A list whose entries are each of the hostile kinds in turn.
 QVariantList mixedList(int count)
 {
@@ -355,6 +361,9 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, reader);
         m_device->hid.currentDevice = 1;
+        // From the default profile: what the hostile calls before left in the slot (keys
+        // for every byte value of a type argument) is not this call's doing.
+        QVERIFY(m_view->profiles()->resetProfile(m_view->profiles()->currentProfile()));
         QQmlEngine engine;
         engine.rootContext()->setContextProperty("ui_View", m_view.get());
         QQmlComponent c(&engine);
@@ -391,6 +400,61 @@ private slots:
         profiles->current()->sync();
         const qint64 size = QFileInfo(profiles->slotFilePath(profiles->currentProfile())).size();
         QVERIFY2(size < 64 * 1024, qPrintable(QString::number(size)));
+    }
+
+    // A profile index from a document that is no integer 0..9 changes nothing: before, the
+    // engine turned text and NaN into 0, and the first profile was reset.
+    void profileIndexFromScript_data()
+    {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<int>("slot"); // -1: nothing may change
+        for (const char* index : {"'abc'", "NaN", "1.5", "undefined", "null", "true", "'0'", "-0.5",
+                                  "10", "-1", "Infinity", "[0]", "({})"})
+            QTest::newRow(index) << QString::fromLatin1(index) << -1;
+        QTest::newRow("0 resets the first profile") << "0" << 0;
+        QTest::newRow("9.0 resets the last profile") << "9.0" << 9;
+    }
+    void profileIndexFromScript()
+    {
+        QFETCH(QString, index);
+        QFETCH(int, slot);
+        ProfileStore* profiles = m_view->profiles();
+        QVERIFY(profiles->setCurrentProfile(3));
+        QMap<int, QByteArray> before;
+        for (int i = 0; i < ProfileStore::kSlots; ++i) {
+            profiles->slot(i)->sync();
+            QFile f(profiles->slotFilePath(i));
+            // Each slot differs from the default profile, so a reset shows.
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            before[i] = "[sensor]\nstage_Q7=" + QByteArray::number(i + 1) + "\n";
+            QVERIFY(f.write(before[i]) == before[i].size());
+        }
+        const int opens = m_dialogs.opens;
+        const int saves = m_dialogs.saves;
+        m_dialogs.nextOpen.clear();
+        m_dialogs.nextSave.clear();
+
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty("ui_View", m_view.get());
+        QQmlComponent c(&engine);
+        const QByteArray i = index.toUtf8();
+        c.setData("import QtQuick 2.15\nQtObject {\n  function go() { var v = ui_View;"
+                  " v.ui_02H_SetCurrentProfile(" +
+                      i + "); v.loadProfile(" + i + "); v.saveProfile(" + i + "); v.resetProfile(" +
+                      i + "); }\n}\n",
+                  QUrl());
+        std::unique_ptr<QObject> doc(c.create());
+        QVERIFY2(doc, qPrintable(c.errorString()));
+        QVERIFY(QMetaObject::invokeMethod(doc.get(), "go"));
+        QVERIFY(m_device->hid.waitForIdle(int(kCallBoundMs)));
+
+        const bool valid = slot >= 0;
+        QCOMPARE(profiles->currentProfile(), valid ? slot : 3);
+        QCOMPARE(m_dialogs.opens - opens, valid ? 1 : 0);
+        QCOMPARE(m_dialogs.saves - saves, valid ? 1 : 0);
+        const QByteArray defaults = readFile(profiles->defaultFilePath());
+        for (int n = 0; n < ProfileStore::kSlots; ++n)
+            QCOMPARE(readFile(profiles->slotFilePath(n)), n == slot ? defaults : before[n]);
     }
 
     // The same slots reached the way the documents reach them: script values converted by
