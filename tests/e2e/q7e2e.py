@@ -1,0 +1,163 @@
+"""Helpers of the end-to-end drivers: start the program on the virtual mouse, find controls
+in its accessibility tree (AT-SPI), click and type where a user would (xdotool), and read
+what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
+
+Every driver runs through run.sh, which gives it a private copy of the program and its
+runtime folder, a display and a session bus.
+"""
+import os
+import subprocess
+import time
+
+TIMEOUT = 20.0
+
+# Imported once the program runs: the accessibility registry's list of programs, read
+# before a program has joined it, is not brought up to date without a main loop.
+pyatspi = None
+
+
+def log(text):
+    print("e2e: " + text, flush=True)
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.1)
+    raise AssertionError("timed out waiting for " + what)
+
+
+class Program:
+    """The configurator on the virtual mouse. Use as a context manager."""
+
+    def __init__(self, path, args=("--demo",)):
+        self.path = os.path.abspath(path)
+        self.args = list(args)
+        self.proc = None
+        self.app = None
+
+    def __enter__(self):
+        self.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+        return False
+
+    def start(self):
+        global pyatspi
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
+        env.pop("QT_QPA_PLATFORM", None)
+        self.proc = subprocess.Popen([self.path] + self.args, env=env)
+        time.sleep(1.0)
+        if pyatspi is None:
+            import pyatspi as atspi
+            pyatspi = atspi
+        self.app = wait_for("the program in the accessibility tree", self._application)
+        log("found %s" % self.app.name)
+        # The start-up animation slides bars and menus in (3.6 s).
+        wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
+        time.sleep(4.0)
+
+    def _application(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is not None and app.get_process_id() == self.proc.pid:
+                    return app
+            except Exception:
+                pass
+        return None
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def wait_exit(self, timeout=TIMEOUT):
+        return self.proc.wait(timeout=timeout)
+
+    def find(self, name, roles=None, showing=None):
+        """The first node named `name` (of one of `roles`; showing or not), or None."""
+        for node in walk(self.app):
+            try:
+                if node.name != name:
+                    continue
+                if roles and node.getRole() not in roles:
+                    continue
+                if showing is not None and is_showing(node) != showing:
+                    continue
+                return node
+            except Exception:
+                continue
+        return None
+
+    def button(self, name):
+        """A showing control named `name` that takes clicks; waits for it."""
+        return wait_for(name, lambda: self.find(name, buttons(), True))
+
+    def pane(self, name):
+        return self.find(name, (pyatspi.ROLE_PANEL,))
+
+    def click(self, name, button=1):
+        click(self.button(name), button)
+
+
+def walk(node, depth=0):
+    if node is None or depth > 60:
+        return
+    yield node
+    try:
+        children = list(node)
+    except Exception:
+        return
+    for child in children:
+        yield from walk(child, depth + 1)
+
+
+def is_showing(node):
+    return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def buttons():
+    return (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_PAGE_TAB,
+            pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_MENU_ITEM,
+            pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_COMBO_BOX)
+
+
+def center(node):
+    ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return ext.x + ext.width // 2, ext.y + ext.height // 2
+
+
+def click(node, button=1):
+    x, y = center(node)
+    log("click %r at (%d, %d)" % (node.name, x, y))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
+    subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
+def type_keys(*keys):
+    """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another."""
+    for key in keys:
+        subprocess.run(["xdotool", "key", "--delay", "60", key], check=True)
+
+
+def wire():
+    """What the virtual mouse took so far: a list of ("cmd" | "out", bytes)."""
+    path = os.environ.get("Q7_WIRE_LOG", "")
+    out = []
+    if path and os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                kind, _, data = line.strip().partition(" ")
+                out.append((kind, bytes.fromhex(data)))
+    return out
+
+
+def wire_commands():
+    """The command bytes of the blocks the mouse took, in order."""
+    return [data[0] for kind, data in wire() if kind == "cmd"]
