@@ -1,7 +1,8 @@
 import QtQuick 2.15
 
 // Stand-in for the view host: records every call as "name:arg1:arg2..." in `calls` and
-// answers getters from `answers` (by function name) or with a neutral value.
+// answers getters from `answers` (by function name; a function there is called with the
+// arguments) or with a neutral value.
 QtObject {
     property var calls: []
     property var answers: ({})
@@ -14,7 +15,10 @@ QtObject {
         for (var i = 0; i < args.length; ++i)
             parts.push(String(args[i]));
         calls.push(parts.join(":"));
-        return answers.hasOwnProperty(name) ? answers[name] : undefined;
+        if (!answers.hasOwnProperty(name))
+            return undefined;
+        var answer = answers[name];
+        return typeof answer === "function" ? answer.apply(null, args) : answer;
     }
     function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; }
 
@@ -37,4 +41,28 @@ QtObject {
     function resetProfile(i) { return record("resetProfile", arguments); }
     function ui_02H_SetCurrentProfile(i) { return record("ui_02H_SetCurrentProfile", arguments); }
     function ui_82H_GetCurrentProfile() { var r = record("ui_82H_GetCurrentProfile", arguments); return r === undefined ? 0 : r; }
+
+    function answer(name, args, neutral) { var r = record(name, args); return r === undefined ? neutral : r; }
+
+    // Sensor and lighting pages.
+    function getSensorType() { return answer("getSensorType", arguments, 0); }
+    function chkIsLogoLedWork() { return answer("chkIsLogoLedWork", arguments, false); }
+    function ui_91H_SyncDPI() { return answer("ui_91H_SyncDPI", arguments, 8); }
+    function ui_81H_GetReportRate() { return answer("ui_81H_GetReportRate", arguments, 0); }
+    function getCursorSpeed() { return answer("getCursorSpeed", arguments, 0); }
+    function getVerticalScrollLines() { return answer("getVerticalScrollLines", arguments, 0); }
+    function getDoubleClickSpeed() { return answer("getDoubleClickSpeed", arguments, 0); }
+    function ui_8BH_GetCurrentDPIStage() { return answer("ui_8BH_GetCurrentDPIStage", arguments, 0); }
+    function ui_91H_GetDPISet() { return answer("ui_91H_GetDPISet", arguments, []); }
+    function ui_90H_GetLED8StageColor(type) { return answer("ui_90H_GetLED8StageColor", arguments, []); }
+    function ui_8DH_GetRGBLedEffect() { return answer("ui_8DH_GetRGBLedEffect", arguments, []); }
+    function loadDefaultProfile(page) { return answer("loadDefaultProfile", arguments, []); }
+    function ui_01H_SetReportRate(code) { return record("ui_01H_SetReportRate", arguments); }
+    function setCursorSpeed(p) { return record("setCursorSpeed", arguments); }
+    function setVerticalScrollLines(p) { return record("setVerticalScrollLines", arguments); }
+    function setDoubleClickSpeed(p) { return record("setDoubleClickSpeed", arguments); }
+    function ui_0BH_SetCurrentDPIStage(stage) { return record("ui_0BH_SetCurrentDPIStage", arguments); }
+    function ui_11H_SetDPISet(stages, codes, values) { return record("ui_11H_SetDPISet", arguments); }
+    function ui_10H_SetLED8StageColor(type, list) { return record("ui_10H_SetLED8StageColor", arguments); }
+    function ui_0DH_SetRGBLedEffect(effect, option1, option2, stored) { return record("ui_0DH_SetRGBLedEffect", arguments); }
 }
