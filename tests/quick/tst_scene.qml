@@ -217,7 +217,8 @@ SceneCase {
         for (var address of addresses) {
             verify(address.indexOf("skin" + data.skin + "/") > 0, address)
             probe.source = address
-            compare(probe.status, Image.Ready, address)
+            // The scene may be decoding the same picture off the GUI thread just then.
+            tryCompare(probe, "status", Image.Ready, 2000, address)
         }
     }
 }
