@@ -1,5 +1,7 @@
 // Start-up of the configurator against the floor, side by side in one run: the time from
-// starting the process to its first painted frame, and its resident memory 1 s later, for
+// starting the process to its first painted frame with the scene showing (the configurator's
+// scene starts hidden and shows when its start-up sequence begins), and its resident memory
+// 1 s later, for
 // `q7config --demo` (the whole scene on the virtual mouse) and for bench_barewindow (a bare
 // window holding one QQuickWidget). Needs a display: run it under xvfb-run, e.g.
 //   xvfb-run -a build/bench/bench_startup [runs]
