@@ -1,0 +1,328 @@
+#include "desktoppointersystem.h"
+#include "gnomepointersystem.h"
+#include "kdeconfigfile.h"
+#include "kdepointersystem.h"
+#include "pointersettings.h"
+#include "recordingpointersystem.h"
+
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The desktop back-ends with the exact values each slider step gives: GNOME against GIO's
+// in-memory settings backend and the installed schemas, Plasma against files in a private
+// configuration folder.
+class TestDesktopPointer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_config;
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeFile(const QString& path, const QByteArray& data)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    // A private GSettings store that the back-end and this test both see.
+    static GSettings* gnomeMouse() { return g_settings_new(GnomePointerSystem::kMouseSchema); }
+
+    // The value the GNOME and Plasma files hold for a speed step: libinput's -1..1.
+    static void speedSteps()
+    {
+        QTest::addColumn<uint>("step");
+        QTest::addColumn<double>("accel");
+        const double values[] = {-1.0, -8 / 9.0, -6 / 9.0, -4 / 9.0, -2 / 9.0, 0.0,
+                                 0.2,  0.4,      0.6,      0.8,      1.0};
+        for (uint step = 0; step <= 10; ++step)
+            QTest::addRow("step %u", step) << step << values[step];
+    }
+    static void elevenSteps()
+    {
+        QTest::addColumn<uint>("step");
+        for (uint step = 0; step <= 10; ++step)
+            QTest::addRow("step %u", step) << step;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Before GIO picks its backend: nothing here reaches the user's settings.
+        qputenv("GSETTINGS_BACKEND", "memory");
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!GnomePointerSystem::available())
+            QSKIP("the GNOME schemas (gsettings-desktop-schemas) are not installed");
+    }
+    void init()
+    {
+        m_config.reset(new QTemporaryDir);
+        QVERIFY(m_config->isValid());
+    }
+
+    // --- choosing the back-end ---
+
+    void kindFor_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("session");
+        QTest::addColumn<bool>("schema");
+        QTest::addColumn<int>("kind");
+        using K = DesktopPointerSystem::Kind;
+        QTest::newRow("GNOME") << "GNOME"
+                               << "wayland" << true << int(K::Gnome);
+        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME"
+                                        << "x11" << true << int(K::Gnome);
+        QTest::newRow("GNOME Classic") << "GNOME-Classic:GNOME"
+                                       << "x11" << true << int(K::Gnome);
+        QTest::newRow("GNOME without its schemas, X11") << "GNOME"
+                                                        << "x11" << false << int(K::X11);
+        QTest::newRow("Plasma X11") << "KDE"
+                                    << "x11" << true << int(K::Plasma);
+        QTest::newRow("Plasma Wayland") << "KDE"
+                                        << "wayland" << true << int(K::Plasma);
+        QTest::newRow("other desktop, X11") << "XFCE"
+                                            << "x11" << true << int(K::X11);
+        QTest::newRow("none named, X11") << ""
+                                         << "" << true << int(K::X11);
+        QTest::newRow("other desktop, Wayland") << "sway"
+                                                << "wayland" << true << int(K::None);
+        QTest::newRow("a name containing GNOME is not GNOME") << "NotGNOMEish"
+                                                              << "x11" << true << int(K::X11);
+    }
+    void kindFor()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, session);
+        QFETCH(bool, schema);
+        QFETCH(int, kind);
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("XDG_SESSION_TYPE", session);
+        QCOMPARE(int(DesktopPointerSystem::kindFor(env, schema)), kind);
+    }
+
+    void waylandWithoutAKnownDesktopAppliesNothing()
+    {
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", "sway");
+        env.insert("WAYLAND_DISPLAY", "wayland-0");
+        PointerSettings pointer(nullptr, DesktopPointerSystem::create(env), {});
+        QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "verticalScrollLines",
+                                                           "doubleClickSpeed", "acceleration"}));
+        QTest::ignoreMessage(QtDebugMsg, "setCursorSpeed Failed");
+        pointer.setCursorSpeed(3);
+    }
+
+    // --- GNOME ---
+
+    void gnomeSpeed_data() { speedSteps(); }
+    void gnomeSpeed()
+    {
+        QFETCH(uint, step);
+        QFETCH(double, accel);
+        PointerSettings pointer(nullptr, new GnomePointerSystem, {});
+        pointer.setCursorSpeed(step);
+        GSettings* mouse = gnomeMouse();
+        const double held = g_settings_get_double(mouse, "speed");
+        g_object_unref(mouse);
+        QVERIFY2(qAbs(held - accel) < 1e-9, qPrintable(QString::number(held)));
+        int back = 0;
+        QVERIFY(pointer.system()->cursorSpeed(&back));
+        QCOMPARE(back, PointerSettings::speedForStep(step));
+    }
+
+    void gnomeDoubleClick_data() { elevenSteps(); }
+    void gnomeDoubleClick()
+    {
+        QFETCH(uint, step);
+        PointerSettings pointer(nullptr, new GnomePointerSystem, {});
+        pointer.setDoubleClickSpeed(step);
+        GSettings* mouse = gnomeMouse();
+        QCOMPARE(g_settings_get_int(mouse, "double-click"), 900 - 70 * int(step));
+        g_object_unref(mouse);
+        int back = 0;
+        QVERIFY(pointer.system()->doubleClickTime(&back));
+        QCOMPARE(back, 900 - 70 * int(step));
+    }
+
+    void gnomeAcceleration_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("profile");
+        QTest::newRow("on") << true << "adaptive";
+        QTest::newRow("off") << false << "flat";
+    }
+    void gnomeAcceleration()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, profile);
+        PointerSettings pointer(nullptr, new GnomePointerSystem, {});
+        pointer.setAcceleration(on);
+        GSettings* mouse = gnomeMouse();
+        gchar* held = g_settings_get_string(mouse, "accel-profile");
+        QCOMPARE(QString::fromUtf8(held), profile);
+        g_free(held);
+        QCOMPARE(pointer.getAcceleration(), on);
+        // The desktop's own default is adaptive for a mouse.
+        g_settings_set_string(mouse, "accel-profile", "default");
+        g_object_unref(mouse);
+        QCOMPARE(pointer.getAcceleration(), true);
+    }
+
+    void gnomeHasNoWheelLines()
+    {
+        PointerSettings pointer(nullptr, new GnomePointerSystem, {});
+        QCOMPARE(pointer.unappliedSettings(), QStringList{"verticalScrollLines"});
+        QTest::ignoreMessage(QtDebugMsg, "setVerticalScrollLines Failed");
+        pointer.setVerticalScrollLines(6);
+        pointer.setCursorSpeed(6);
+        QCOMPARE(pointer.unappliedSettings(), QStringList{"verticalScrollLines"});
+    }
+
+    // --- Plasma ---
+
+    void plasmaGlobals_data()
+    {
+        QTest::addColumn<uint>("step");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("value");
+        for (uint step = 0; step <= 10; ++step) {
+            QTest::addRow("wheel lines, step %u", step)
+                << step << "WheelScrollLines" << int(step) + 1;
+            QTest::addRow("double-click, step %u", step)
+                << step << "DoubleClickInterval" << 900 - 70 * int(step);
+        }
+    }
+    void plasmaGlobals()
+    {
+        QFETCH(uint, step);
+        QFETCH(QString, key);
+        QFETCH(int, value);
+        auto* plasma = new KdePointerSystem(m_config->path(), nullptr);
+        int notices = 0;
+        plasma->setNotifier([&notices] { ++notices; });
+        PointerSettings pointer(nullptr, plasma, {});
+        if (key == "WheelScrollLines")
+            pointer.setVerticalScrollLines(step);
+        else
+            pointer.setDoubleClickSpeed(step);
+        const KdeConfigFile globals(m_config->filePath("kdeglobals"));
+        QCOMPARE(globals.value("KDE", key, "absent"), QString::number(value));
+        QCOMPARE(notices, 1);
+        int back = 0;
+        QVERIFY(key == "WheelScrollLines" ? plasma->wheelScrollLines(&back)
+                                          : plasma->doubleClickTime(&back));
+        QCOMPARE(back, value);
+        QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "acceleration"}));
+    }
+
+    void plasmaSpeed_data() { speedSteps(); }
+    void plasmaSpeed()
+    {
+        QFETCH(uint, step);
+        QFETCH(double, accel);
+        // An X11 session: the X server takes the speed at once, the file keeps it for the
+        // next session.
+        auto* x11 = new RecordingPointerSystem;
+        auto* plasma = new KdePointerSystem(m_config->path(), x11);
+        PointerSettings pointer(nullptr, plasma, {});
+        pointer.setCursorSpeed(step);
+        QCOMPARE(x11->speed, PointerSettings::speedForStep(step));
+        const double held = KdeConfigFile(m_config->filePath("kcminputrc"))
+                                .value("Mouse", "XLbInptPointerAcceleration", "absent")
+                                .toDouble();
+        QVERIFY2(qAbs(held - accel) < 1e-3, qPrintable(QString::number(held)));
+        int back = 0;
+        QVERIFY(plasma->cursorSpeed(&back));
+        QCOMPARE(back, PointerSettings::speedForStep(step));
+        QVERIFY(pointer.unappliedSettings().isEmpty());
+    }
+
+    void plasmaAcceleration_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("flat");
+        QTest::newRow("on") << true << "false";
+        QTest::newRow("off") << false << "true";
+    }
+    void plasmaAcceleration()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, flat);
+        auto* x11 = new RecordingPointerSystem;
+        x11->accel = !on;
+        PointerSettings pointer(nullptr, new KdePointerSystem(m_config->path(), x11), {});
+        pointer.setAcceleration(on);
+        QCOMPARE(x11->accel, on);
+        QCOMPARE(KdeConfigFile(m_config->filePath("kcminputrc"))
+                     .value("Mouse", "XLbInptAccelProfileFlat", "absent"),
+                 flat);
+        QCOMPARE(pointer.getAcceleration(), on);
+    }
+
+    void plasmaOnWaylandKeepsSpeedButDoesNotApplyIt()
+    {
+        PointerSettings pointer(nullptr, new KdePointerSystem(m_config->path(), nullptr), {});
+        QTest::ignoreMessage(QtDebugMsg, "setCursorSpeed Failed");
+        pointer.setCursorSpeed(10);
+        QCOMPARE(KdeConfigFile(m_config->filePath("kcminputrc"))
+                     .value("Mouse", "XLbInptPointerAcceleration", "absent"),
+                 QString("1"));
+        QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "acceleration"}));
+    }
+
+    void plasmaKeepsTheRestOfTheUsersFile()
+    {
+        const QString path = m_config->filePath("kdeglobals");
+        writeFile(path, "# mine\n[General]\nColorScheme=Dark\nWheelScrollLines=9\n\n"
+                        "[KDE]\nSingleClick=false\nWheelScrollLines=2\n\n"
+                        "[Icons]\nTheme=breeze\n");
+        KdePointerSystem plasma(m_config->path(), nullptr);
+        plasma.setNotifier({});
+        QVERIFY(plasma.setWheelScrollLines(5));
+        QVERIFY(plasma.setDoubleClickTime(480));
+        QCOMPARE(
+            readFile(path),
+            QByteArray("# mine\n[General]\nColorScheme=Dark\nWheelScrollLines=9\n\n"
+                       "[KDE]\nSingleClick=false\nWheelScrollLines=5\nDoubleClickInterval=480\n"
+                       "\n[Icons]\nTheme=breeze\n"));
+    }
+
+    void plasmaLeavesAnImmutableKeyAlone()
+    {
+        const QString path = m_config->filePath("kdeglobals");
+        writeFile(path, "[KDE]\nWheelScrollLines[$i]=3\n");
+        KdePointerSystem plasma(m_config->path(), nullptr);
+        plasma.setNotifier({});
+        QVERIFY(!plasma.setWheelScrollLines(7));
+        QCOMPARE(readFile(path), QByteArray("[KDE]\nWheelScrollLines[$i]=3\n"));
+    }
+
+    void plasmaDefaultsWhenTheFilesSayNothing()
+    {
+        KdePointerSystem plasma(m_config->path(), nullptr);
+        int v = 0;
+        bool on = false;
+        QVERIFY(plasma.wheelScrollLines(&v));
+        QCOMPARE(v, 3);
+        QVERIFY(plasma.doubleClickTime(&v));
+        QCOMPARE(v, 400);
+        QVERIFY(plasma.cursorSpeed(&v));
+        QCOMPARE(v, 10);
+        QVERIFY(plasma.acceleration(&on));
+        QCOMPARE(on, true);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopPointer)
+#include "tst_desktoppointer.moc"
