@@ -44,8 +44,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Q7 Configurator developers <q7config@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configurator for the Q7 gaming mouse")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Configurator for the Q7 gaming mouse\n\
-Sets up the Q7 USB gaming mouse: the functions of its sixteen button\n\
+    "Sets up the Q7 USB gaming mouse: the functions of its sixteen button\n\
 slots, macros, report rate, DPI stages and their colours, lighting\n\
 effects, ten profiles, and the desktop's pointer settings. Includes the\n\
 udev rule that lets the user at the seat open the mouse, and a virtual\n\
