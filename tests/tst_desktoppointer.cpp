@@ -10,6 +10,7 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -306,6 +307,53 @@ private slots:
         plasma.setNotifier({});
         QVERIFY(!plasma.setWheelScrollLines(7));
         QCOMPARE(readFile(path), QByteArray("[KDE]\nWheelScrollLines[$i]=3\n"));
+    }
+
+    void plasmaNoticeReachesTheSessionBus()
+    {
+        // A private session bus: the notice Plasma's programs listen for, with its arguments.
+        QProcess bus;
+        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!bus.waitForStarted(5000))
+            QSKIP("dbus-daemon is not installed");
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QByteArray address = bus.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        GDBusConnection* listener = g_dbus_connection_new_for_address_sync(
+            address.constData(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        QVERIFY(listener);
+        QList<QPair<int, int>> received;
+        const guint id = g_dbus_connection_signal_subscribe(
+            listener, nullptr, "org.kde.KGlobalSettings", "notifyChange", "/KGlobalSettings",
+            nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+               GVariant* args, gpointer data) {
+                gint32 type = -1, category = -1;
+                g_variant_get(args, "(ii)", &type, &category);
+                static_cast<QList<QPair<int, int>>*>(data)->append({type, category});
+            },
+            &received, nullptr);
+        // The match rule reaches the bus before the signal is sent.
+        g_dbus_connection_call_sync(listener, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+
+        KdePointerSystem plasma(m_config->path(), nullptr);
+        QVERIFY(plasma.setDoubleClickTime(550));
+        for (int i = 0; i < 200 && received.isEmpty(); ++i) {
+            g_main_context_iteration(nullptr, FALSE);
+            QTest::qWait(10);
+        }
+        g_dbus_connection_signal_unsubscribe(listener, id);
+        g_object_unref(listener);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        bus.kill();
+        bus.waitForFinished(2000);
+        // SettingsChanged, SETTINGS_MOUSE.
+        QCOMPARE(received, (QList<QPair<int, int>>{{3, 0}}));
     }
 
     void plasmaDefaultsWhenTheFilesSayNothing()
