@@ -11,18 +11,21 @@
 //   DoubleClickInterval (ms), followed by the notice that makes running programs reload them
 //   (D-Bus signal notifyChange(SettingsChanged = 3, SETTINGS_MOUSE = 0) on /KGlobalSettings,
 //   interface org.kde.KGlobalSettings);
-// - speed and acceleration: kcminputrc [Mouse] XLbInptPointerAcceleration (libinput's -1..1)
-//   and XLbInptAccelProfileFlat, which Plasma applies when an X11 session starts; the running
-//   X11 session gets them at once through the X server (LinuxPointerSystem). On Wayland the
-//   compositor keeps them per device and takes no change from here: they are written to the
-//   file but reported as not applied.
+// - speed and acceleration: on X11, kcminputrc [Mouse] XLbInptPointerAcceleration (libinput's
+//   -1..1) and XLbInptAccelProfileFlat, which Plasma applies when a session starts, and the
+//   running session gets them at once through the X server (LinuxPointerSystem). On Wayland
+//   the compositor drives the devices: every mouse it lists on the session bus
+//   (org.kde.KWin.InputDeviceManager devicesSysNames at /org/kde/KWin/InputDevice; the
+//   devices' org.kde.KWin.InputDevice "pointer" and not "touchpad") gets the properties
+//   pointerAcceleration and pointerAccelerationProfileFlat, which KWin applies and keeps in
+//   its per-device configuration; reading back asks the first of them.
 class KdePointerSystem : public PointerSystem
 {
 public:
     using Notifier = std::function<void()>;
 
     // configHome: the folder of kdeglobals and kcminputrc. x11: applies speed and acceleration
-    // on a running X11 session (owned); null on Wayland.
+    // on a running X11 session (owned); null on Wayland, where KWin applies them.
     KdePointerSystem(const QString& configHome, PointerSystem* x11);
     ~KdePointerSystem() override;
 

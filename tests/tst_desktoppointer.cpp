@@ -13,7 +13,211 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <future>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+
+// A session bus of the test's own, named in DBUS_SESSION_BUS_ADDRESS while it lives.
+class PrivateBus
+{
+public:
+    ~PrivateBus()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        m_daemon.kill();
+        m_daemon.waitForFinished(2000);
+    }
+    // Starts the bus; false when dbus-daemon is missing.
+    bool start()
+    {
+        m_daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
+            return false;
+        m_address = m_daemon.readLine().trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+        return true;
+    }
+    // A connection of its own to the bus.
+    GDBusConnection* connect() const
+    {
+        return g_dbus_connection_new_for_address_sync(
+            m_address.constData(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+    }
+
+private:
+    QProcess m_daemon;
+    QByteArray m_address;
+};
+
+// A stand-in for KWin on a private session bus: a mouse (event5) and a touchpad (event6) with
+// the properties Plasma's own settings use, served from a thread of its own (the back-end's
+// calls block the test's thread).
+class FakeKWin
+{
+public:
+    struct Device {
+        bool pointer = true, touchpad = false;
+        double accel = 0;
+        bool flat = false;
+    };
+
+    FakeKWin()
+    {
+        m_devices["event5"] = Device{};
+        m_devices["event6"] = Device{true, true, 0, false};
+    }
+    ~FakeKWin()
+    {
+        if (m_thread.joinable()) {
+            // Through the loop's own context: a quit before the loop runs would be lost.
+            g_main_context_invoke(
+                m_context,
+                [](gpointer loop) {
+                    g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                    return gboolean(G_SOURCE_REMOVE);
+                },
+                m_loop);
+            m_thread.join();
+        }
+        if (m_loop)
+            g_main_loop_unref(m_loop);
+        if (m_context)
+            g_main_context_unref(m_context);
+    }
+
+    // Starts the bus and the service; false when dbus-daemon is missing.
+    bool start()
+    {
+        if (!m_bus.start())
+            return false;
+        m_context = g_main_context_new();
+        m_loop = g_main_loop_new(m_context, FALSE);
+        std::promise<bool> ready;
+        m_thread = std::thread([this, &ready] { serve(&ready); });
+        return ready.get_future().get();
+    }
+
+    Device device(const QByteArray& name)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_devices.value(name);
+    }
+
+private:
+    struct Object {
+        FakeKWin* self;
+        QByteArray name; // empty for the manager
+    };
+
+    void serve(std::promise<bool>* ready)
+    {
+        g_main_context_push_thread_default(m_context);
+        GDBusConnection* conn = m_bus.connect();
+        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(
+            "<node><interface name='org.kde.KWin.InputDeviceManager'>"
+            "<property name='devicesSysNames' type='as' access='read'/></interface>"
+            "<interface name='org.kde.KWin.InputDevice'>"
+            "<property name='pointer' type='b' access='read'/>"
+            "<property name='touchpad' type='b' access='read'/>"
+            "<property name='pointerAcceleration' type='d' access='readwrite'/>"
+            "<property name='pointerAccelerationProfileFlat' type='b' access='readwrite'/>"
+            "</interface></node>",
+            nullptr);
+        static const GDBusInterfaceVTable vtable = {
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+               GDBusMethodInvocation* call, gpointer) {
+                g_dbus_method_invocation_return_dbus_error(call, "org.example.NoMethod", "none");
+            },
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
+               GError**, gpointer data) -> GVariant* {
+                return static_cast<Object*>(data)->self->get(*static_cast<Object*>(data), property);
+            },
+            [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property,
+               GVariant* value, GError**, gpointer data) -> gboolean {
+                return static_cast<Object*>(data)->self->set(*static_cast<Object*>(data), property,
+                                                             value);
+            },
+            {}};
+        bool ok = conn && node;
+        m_objects.push_back({this, QByteArray()});
+        for (const QByteArray& name : m_devices.keys())
+            m_objects.push_back({this, name});
+        for (Object& o : m_objects) {
+            const QByteArray path =
+                "/org/kde/KWin/InputDevice" + (o.name.isEmpty() ? "" : "/" + o.name);
+            ok = ok && g_dbus_connection_register_object(conn, path.constData(),
+                                                         node->interfaces[o.name.isEmpty() ? 0 : 1],
+                                                         &vtable, &o, nullptr, nullptr) > 0;
+        }
+        GVariant* owned =
+            ok ? g_dbus_connection_call_sync(conn, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                             "org.freedesktop.DBus", "RequestName",
+                                             g_variant_new("(su)", "org.kde.KWin", 0u), nullptr,
+                                             G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr)
+               : nullptr;
+        if (owned)
+            g_variant_unref(owned);
+        ready->set_value(owned != nullptr);
+        if (owned)
+            g_main_loop_run(m_loop);
+        if (node)
+            g_dbus_node_info_unref(node);
+        if (conn) {
+            g_dbus_connection_close_sync(conn, nullptr, nullptr);
+            g_object_unref(conn);
+        }
+        g_main_context_pop_thread_default(m_context);
+    }
+
+    GVariant* get(const Object& o, const char* property)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (o.name.isEmpty()) {
+            QByteArrayList names = m_devices.keys();
+            std::vector<const char*> strv;
+            for (const QByteArray& n : names)
+                strv.push_back(n.constData());
+            return g_variant_new_strv(strv.data(), gssize(strv.size()));
+        }
+        const Device& d = m_devices[o.name];
+        const QByteArray p(property);
+        if (p == "pointer")
+            return g_variant_new_boolean(d.pointer);
+        if (p == "touchpad")
+            return g_variant_new_boolean(d.touchpad);
+        if (p == "pointerAcceleration")
+            return g_variant_new_double(d.accel);
+        return g_variant_new_boolean(d.flat);
+    }
+    gboolean set(const Object& o, const char* property, GVariant* value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Device& d = m_devices[o.name];
+        if (QByteArray(property) == "pointerAcceleration")
+            d.accel = g_variant_get_double(value);
+        else
+            d.flat = g_variant_get_boolean(value);
+        return TRUE;
+    }
+
+    PrivateBus m_bus;
+    GMainContext* m_context = nullptr;
+    GMainLoop* m_loop = nullptr;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    QMap<QByteArray, Device> m_devices;
+    std::list<Object> m_objects;
+};
+
+} // namespace
 
 // The desktop back-ends with the exact values each slider step gives: GNOME against GIO's
 // in-memory settings backend and the installed schemas, Plasma against files in a private
@@ -224,7 +428,7 @@ private slots:
         QVERIFY(key == "WheelScrollLines" ? plasma->wheelScrollLines(&back)
                                           : plasma->doubleClickTime(&back));
         QCOMPARE(back, value);
-        QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "acceleration"}));
+        QCOMPARE(pointer.unappliedSettings(), QStringList{});
     }
 
     void plasmaSpeed_data() { speedSteps(); }
@@ -271,7 +475,7 @@ private slots:
         QCOMPARE(pointer.getAcceleration(), on);
     }
 
-    void plasmaOnWaylandKeepsSpeedButDoesNotApplyIt()
+    void plasmaOnWaylandWithoutKWinKeepsSpeedButCannotApplyIt()
     {
         PointerSettings pointer(nullptr, new KdePointerSystem(m_config->path(), nullptr), {});
         QTest::ignoreMessage(QtDebugMsg, "setCursorSpeed Failed");
@@ -279,7 +483,48 @@ private slots:
         QCOMPARE(KdeConfigFile(m_config->filePath("kcminputrc"))
                      .value("Mouse", "XLbInptPointerAcceleration", "absent"),
                  QString("1"));
-        QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "acceleration"}));
+        QCOMPARE(pointer.unappliedSettings(), QStringList{"cursorSpeed"});
+    }
+
+    void plasmaOnWaylandHandsTheSpeedToKWin_data() { speedSteps(); }
+    void plasmaOnWaylandHandsTheSpeedToKWin()
+    {
+        QFETCH(uint, step);
+        QFETCH(double, accel);
+        FakeKWin kwin;
+        if (!kwin.start())
+            QSKIP("no private session bus (dbus-daemon)");
+        auto* plasma = new KdePointerSystem(m_config->path(), nullptr);
+        plasma->setNotifier({});
+        PointerSettings pointer(nullptr, plasma, {});
+        pointer.setCursorSpeed(step);
+        QVERIFY2(qAbs(kwin.device("event5").accel - accel) < 1e-9,
+                 qPrintable(QString::number(kwin.device("event5").accel)));
+        QCOMPARE(kwin.device("event6").accel, 0.0); // the touchpad keeps its own
+        int back = 0;
+        QVERIFY(plasma->cursorSpeed(&back));
+        QCOMPARE(back, PointerSettings::speedForStep(step));
+        QCOMPARE(pointer.unappliedSettings(), QStringList{});
+    }
+
+    void plasmaOnWaylandHandsAccelerationToKWin_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void plasmaOnWaylandHandsAccelerationToKWin()
+    {
+        QFETCH(bool, on);
+        FakeKWin kwin;
+        if (!kwin.start())
+            QSKIP("no private session bus (dbus-daemon)");
+        PointerSettings pointer(nullptr, new KdePointerSystem(m_config->path(), nullptr), {});
+        pointer.setAcceleration(on);
+        QCOMPARE(kwin.device("event5").flat, !on);
+        QCOMPARE(kwin.device("event6").flat, false);
+        QCOMPARE(pointer.getAcceleration(), on);
+        QCOMPARE(pointer.unappliedSettings(), QStringList{});
     }
 
     void plasmaKeepsTheRestOfTheUsersFile()
@@ -312,18 +557,10 @@ private slots:
     void plasmaNoticeReachesTheSessionBus()
     {
         // A private session bus: the notice Plasma's programs listen for, with its arguments.
-        QProcess bus;
-        bus.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (!bus.waitForStarted(5000))
+        PrivateBus bus;
+        if (!bus.start())
             QSKIP("dbus-daemon is not installed");
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QByteArray address = bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        GDBusConnection* listener = g_dbus_connection_new_for_address_sync(
-            address.constData(),
-            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
+        GDBusConnection* listener = bus.connect();
         QVERIFY(listener);
         QList<QPair<int, int>> received;
         const guint id = g_dbus_connection_signal_subscribe(
@@ -349,9 +586,6 @@ private slots:
         }
         g_dbus_connection_signal_unsubscribe(listener, id);
         g_object_unref(listener);
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        bus.kill();
-        bus.waitForFinished(2000);
         // SettingsChanged, SETTINGS_MOUSE.
         QCOMPARE(received, (QList<QPair<int, int>>{{3, 0}}));
     }
