@@ -36,6 +36,12 @@ public:
     // custom) with acceleration on (adaptive) or off (flat); the length stays the device's.
     static QByteArray accelProfileFor(const QByteArray& current, bool on);
 
+    // X has no place for wheel lines and double-click time; speed and acceleration depend on
+    // the devices, and a set says whether they took them.
+    bool canApply(Setting s) const override
+    {
+        return s == Setting::Speed || s == Setting::Acceleration;
+    }
     bool setCursorSpeed(int speed) override;
     bool cursorSpeed(int* speed) override;
     bool setWheelScrollLines(int lines) override;

@@ -163,6 +163,9 @@ public slots:
     uint getVerticalScrollLines();
     void setDoubleClickSpeed(uint speed);
     uint getDoubleClickSpeed();
+    // The pointer settings the running desktop does not apply (PointerSettings names them),
+    // for the sensor page's hover text.
+    QStringList getUnappliedPointerSettings();
 
     // sound effects
     void setEnableAudio(bool isEnable);

@@ -1,10 +1,10 @@
 // Device-operation bridge and pointer settings: the view host's slots forward to
 // DeviceBridge and PointerSettings.
 #include "connectionstatus.h"
+#include "desktoppointersystem.h"
 #include "devicebridge.h"
 #include "dialogs.h"
 #include "hid_thread.h"
-#include "linuxpointersystem.h"
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
@@ -33,7 +33,8 @@ QString failureText(ConnectionStatus::Failure failure, const QString& detail)
 void myQQuickView::initDevice()
 {
     m_bridge = new DeviceBridge(m_profiles, this);
-    m_pointer = new PointerSettings(m_profiles, new LinuxPointerSystem, messageTexts(), this);
+    m_pointer =
+        new PointerSettings(m_profiles, DesktopPointerSystem::create(), messageTexts(), this);
     m_connection = new ConnectionStatus(this);
     connect(m_connection, &ConnectionStatus::stateChanged, this,
             &myQQuickView::connectionStateChanged);
@@ -313,4 +314,9 @@ void myQQuickView::setDoubleClickSpeed(uint speed)
 uint myQQuickView::getDoubleClickSpeed()
 {
     return m_pointer->getDoubleClickSpeed();
+}
+
+QStringList myQQuickView::getUnappliedPointerSettings()
+{
+    return m_pointer->unappliedSettings();
 }

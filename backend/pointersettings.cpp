@@ -21,6 +21,18 @@ constexpr uchar kWheelSwapBit = 0x40;
 constexpr int kFoolProofingTitle = 4;
 constexpr int kFoolProofingText = 5;
 
+// The settings in the order the sensor page names them.
+struct SettingName {
+    PointerSystem::Setting setting;
+    const char* name;
+};
+constexpr SettingName kSettingNames[] = {
+    {PointerSystem::Setting::Speed, "cursorSpeed"},
+    {PointerSystem::Setting::WheelLines, "verticalScrollLines"},
+    {PointerSystem::Setting::DoubleClick, "doubleClickSpeed"},
+    {PointerSystem::Setting::Acceleration, "acceleration"},
+};
+
 uint clampStep(uint step)
 {
     return qMin(step, PointerSettings::kMaxStep);
@@ -100,9 +112,29 @@ bool PointerSettings::getScrollPinSwap()
     return m_profiles ? m_profiles->value(kScrollSwapKey, false).toBool() : false;
 }
 
+void PointerSettings::noteApplied(PointerSystem::Setting setting, bool applied)
+{
+    m_applied.insert(int(setting), applied);
+}
+
+QStringList PointerSettings::unappliedSettings() const
+{
+    QStringList names;
+    for (const SettingName& s : kSettingNames) {
+        const auto last = m_applied.constFind(int(s.setting));
+        const bool applied =
+            last != m_applied.constEnd() ? last.value() : m_system && m_system->canApply(s.setting);
+        if (!applied)
+            names << QLatin1String(s.name);
+    }
+    return names;
+}
+
 void PointerSettings::setAcceleration(bool acceleration)
 {
-    if (!m_system || !m_system->setAcceleration(acceleration))
+    const bool applied = m_system && m_system->setAcceleration(acceleration);
+    noteApplied(PointerSystem::Setting::Acceleration, applied);
+    if (!applied)
         qDebug() << "setAcceleration Failed";
 }
 
@@ -116,20 +148,22 @@ bool PointerSettings::getAcceleration()
     return on;
 }
 
-void PointerSettings::applyStep(const QString& key, uint step, bool (PointerSystem::*apply)(int),
-                                int value, const char* failure)
+void PointerSettings::applyStep(const QString& key, uint step, PointerSystem::Setting setting,
+                                bool (PointerSystem::*apply)(int), int value, const char* failure)
 {
     // The step is kept even when the session refuses the value, so the page still shows it.
     if (m_profiles)
         m_profiles->setValue(key, clampStep(step));
-    if (!m_system || !(m_system.get()->*apply)(value))
+    const bool applied = m_system && (m_system.get()->*apply)(value);
+    noteApplied(setting, applied);
+    if (!applied)
         qDebug() << failure;
 }
 
 void PointerSettings::setCursorSpeed(uint cursorSpeed)
 {
-    applyStep(kSpeedKey, cursorSpeed, &PointerSystem::setCursorSpeed, speedForStep(cursorSpeed),
-              "setCursorSpeed Failed");
+    applyStep(kSpeedKey, cursorSpeed, PointerSystem::Setting::Speed, &PointerSystem::setCursorSpeed,
+              speedForStep(cursorSpeed), "setCursorSpeed Failed");
 }
 
 uint PointerSettings::getCursorSpeed()
@@ -139,7 +173,8 @@ uint PointerSettings::getCursorSpeed()
 
 void PointerSettings::setVerticalScrollLines(uint lines)
 {
-    applyStep(kLinesKey, lines, &PointerSystem::setWheelScrollLines, linesForStep(lines),
+    applyStep(kLinesKey, lines, PointerSystem::Setting::WheelLines,
+              &PointerSystem::setWheelScrollLines, linesForStep(lines),
               "setVerticalScrollLines Failed");
 }
 
@@ -150,8 +185,9 @@ uint PointerSettings::getVerticalScrollLines()
 
 void PointerSettings::setDoubleClickSpeed(uint speed)
 {
-    applyStep(kDoubleClickKey, speed, &PointerSystem::setDoubleClickTime,
-              doubleClickMsForStep(speed), "setDoubleClickSpeed Failed");
+    applyStep(kDoubleClickKey, speed, PointerSystem::Setting::DoubleClick,
+              &PointerSystem::setDoubleClickTime, doubleClickMsForStep(speed),
+              "setDoubleClickSpeed Failed");
 }
 
 uint PointerSettings::getDoubleClickSpeed()

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "hiddevicecommands.h"
+#include "pointersystem.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include <QHash>
+#include <QStringList>
+
 class Hid_Thread;
-class PointerSystem;
 class ProfileStore;
 
 // The pointer settings of the sensor and button pages: three 11-step sliders applied to the
@@ -55,15 +58,23 @@ public:
     void setDoubleClickSpeed(uint speed);
     uint getDoubleClickSpeed();
 
+    // The settings the desktop does not apply, by the sensor page's names ("cursorSpeed",
+    // "verticalScrollLines", "doubleClickSpeed", "acceleration"): those whose last change
+    // this run was refused, and, not yet changed, those the desktop has no place for.
+    QStringList unappliedSettings() const;
+
 private:
     uint storedStep(const QString& key) const;
     // Keeps the slider step, then hands the session its value; a refusal is logged.
-    void applyStep(const QString& key, uint step, bool (PointerSystem::*apply)(int), int value,
-                   const char* failure);
+    void applyStep(const QString& key, uint step, PointerSystem::Setting setting,
+                   bool (PointerSystem::*apply)(int), int value, const char* failure);
+    void noteApplied(PointerSystem::Setting setting, bool applied);
 
     ProfileStore* m_profiles = nullptr;
     std::unique_ptr<PointerSystem> m_system;
     MessageSource m_messages;
     HidDeviceCommands m_hidCommands;
     DeviceCommands* m_commands = &m_hidCommands;
+    // Whether the last change of each setting this run was applied.
+    QHash<int, bool> m_applied;
 };

@@ -9,7 +9,13 @@
 class PointerSystem
 {
 public:
+    enum class Setting { Speed, WheelLines, DoubleClick, Acceleration };
+
     virtual ~PointerSystem() = default;
+
+    // Whether the running desktop has a place for the setting at all; one it lacks is kept
+    // and every set reports it as not applied.
+    virtual bool canApply(Setting) const { return true; }
 
     virtual bool setCursorSpeed(int speed) = 0;
     virtual bool cursorSpeed(int* speed) = 0;

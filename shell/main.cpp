@@ -7,6 +7,7 @@
 #include "inputcapture.h"
 #include "myqquickview.h"
 #include "noticereceiver.h"
+#include "runtimefolder.h"
 #include "startupreport.h"
 #include "ui_controler.h"
 #include "userevent.h"
@@ -148,8 +149,19 @@ int main(int argc, char* argv[])
         uiSource = QUrl::fromLocalFile(root.absoluteFilePath());
     }
 
-    // Every relative path of the program (./modules/...) is relative to the executable.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Every relative path of the program (./modules/...) is relative to the working
+    // directory: the executable's folder in the build tree, the user's own folder when
+    // installed (the installation's data is read-only and shared).
+    QString folderError;
+    const QString workingFolder =
+        RuntimeFolder::workingFolder(QCoreApplication::applicationDirPath(), &folderError);
+    if (workingFolder.isEmpty() || !QDir::setCurrent(workingFolder)) {
+        printErr(QStringLiteral("q7config: %1")
+                     .arg(folderError.isEmpty()
+                              ? QStringLiteral("cannot enter %1").arg(workingFolder)
+                              : folderError));
+        return 2;
+    }
 
     const bool demo = parser.isSet(demoOpt);
     if (parser.isSet(probeOpt))

@@ -4,6 +4,8 @@
 
 #include "pointersystem.h"
 
+#include <QSet>
+
 class RecordingPointerSystem : public PointerSystem
 {
 public:
@@ -11,6 +13,9 @@ public:
     int speed = -1, lines = -1, doubleClickMs = -1;
     bool accel = false;
     int setCalls = 0;
+    QSet<int> lacking; // settings (as int) the desktop has no place for
+
+    bool canApply(Setting s) const override { return !lacking.contains(int(s)); }
 
     bool setCursorSpeed(int v) override { return record(&speed, v); }
     bool cursorSpeed(int* v) override { return answer(v, speed); }

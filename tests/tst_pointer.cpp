@@ -43,6 +43,7 @@ const SliderApi& apiOf(Slider s)
 } // namespace
 
 Q_DECLARE_METATYPE(Slider)
+Q_DECLARE_METATYPE(PointerSystem::Setting)
 
 class TstPointer : public QObject
 {
@@ -405,6 +406,61 @@ private slots:
         QFETCH(bool, on);
         QFETCH(QByteArray, written);
         QCOMPARE(LinuxPointerSystem::accelProfileFor(current, on), written);
+    }
+
+    void unappliedSettings_data()
+    {
+        QTest::addColumn<QList<PointerSystem::Setting>>("lacking");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<QStringList>("change");
+        QTest::addColumn<QStringList>("unapplied");
+        using S = PointerSystem::Setting;
+        QTest::newRow("all apply") << QList<S>{} << false << QStringList{} << QStringList{};
+        QTest::newRow("no place for wheel lines, nothing changed yet")
+            << QList<S>{S::WheelLines} << false << QStringList{}
+            << QStringList{"verticalScrollLines"};
+        QTest::newRow("no place for any, in the page's order")
+            << QList<S>{S::Acceleration, S::DoubleClick, S::WheelLines, S::Speed} << false
+            << QStringList{}
+            << QStringList{"cursorSpeed", "verticalScrollLines", "doubleClickSpeed",
+                           "acceleration"};
+        QTest::newRow("refused changes")
+            << QList<S>{} << true << QStringList{"speed", "acceleration"}
+            << QStringList{"cursorSpeed", "acceleration"};
+        QTest::newRow("a change that applied counts over the desktop's word")
+            << QList<S>{S::DoubleClick} << false << QStringList{"double-click"} << QStringList{};
+    }
+    void unappliedSettings()
+    {
+        QFETCH(QList<PointerSystem::Setting>, lacking);
+        QFETCH(bool, refuse);
+        QFETCH(QStringList, change);
+        QFETCH(QStringList, unapplied);
+        for (PointerSystem::Setting s : lacking)
+            m_system->lacking.insert(int(s));
+        m_system->refuse = refuse;
+        if (refuse)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Failed$"));
+        if (change.contains("speed"))
+            m_pointer->setCursorSpeed(4);
+        if (change.contains("double-click"))
+            m_pointer->setDoubleClickSpeed(4);
+        if (change.contains("acceleration")) {
+            QTest::ignoreMessage(QtDebugMsg, "setAcceleration Failed");
+            m_pointer->setAcceleration(false);
+        }
+        QCOMPARE(m_pointer->unappliedSettings(), unapplied);
+    }
+
+    void aRefusalIsForgottenWhenTheNextChangeApplies()
+    {
+        m_system->refuse = true;
+        QTest::ignoreMessage(QtDebugMsg, "setVerticalScrollLines Failed");
+        m_pointer->setVerticalScrollLines(3);
+        QCOMPARE(m_pointer->unappliedSettings(), QStringList{"verticalScrollLines"});
+        m_system->refuse = false;
+        m_pointer->setVerticalScrollLines(4);
+        QCOMPARE(m_pointer->unappliedSettings(), QStringList{});
     }
 
     void noDisplayKeepsValues()

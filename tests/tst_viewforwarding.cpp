@@ -394,6 +394,8 @@ QList<Row> rows()
         {"setDoubleClickSpeed", RUN(setDoubleClickSpeed(2)),
          RUN(pointer()->setDoubleClickSpeed(2))},
         {"getDoubleClickSpeed", GET(getDoubleClickSpeed()), GET(pointer()->getDoubleClickSpeed())},
+        {"getUnappliedPointerSettings", GET(getUnappliedPointerSettings()),
+         GET(pointer()->unappliedSettings())},
 
         // sound effects
         {"setEnableAudio", RUN(setEnableAudio(false)), RUN(sounds()->setEnabled(false))},

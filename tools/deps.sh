@@ -6,7 +6,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qttest qml-module-qtmultimedia
       qml-module-qtgraphicaleffects libqt5svg5-dev
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base
-      libhidapi-dev libudev-dev libx11-dev libxi-dev
+      libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev gsettings-desktop-schemas
       xvfb xauth xdotool dbus at-spi2-core python3-pyatspi
       qemu-system-x86 busybox-static cpio xz-utils)
 SUDO=""

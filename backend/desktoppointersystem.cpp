@@ -1,0 +1,94 @@
+#include "desktoppointersystem.h"
+
+#include "gnomepointersystem.h"
+#include "kdeconfigfile.h"
+#include "kdepointersystem.h"
+#include "linuxpointersystem.h"
+
+#include <QStringList>
+
+namespace
+{
+
+// Keeps what it is given; nothing applies.
+class UnappliedPointerSystem : public PointerSystem
+{
+public:
+    bool canApply(Setting) const override { return false; }
+    bool setCursorSpeed(int v) override { return keep(&m_speed, v); }
+    bool cursorSpeed(int* v) override { return give(v, m_speed); }
+    bool setWheelScrollLines(int v) override { return keep(&m_lines, v); }
+    bool wheelScrollLines(int* v) override { return give(v, m_lines); }
+    bool setDoubleClickTime(int v) override { return keep(&m_doubleClickMs, v); }
+    bool doubleClickTime(int* v) override { return give(v, m_doubleClickMs); }
+    bool setAcceleration(bool on) override
+    {
+        m_acceleration = on;
+        return false;
+    }
+    bool acceleration(bool* on) override
+    {
+        *on = m_acceleration;
+        return false;
+    }
+
+private:
+    static bool keep(int* field, int v)
+    {
+        *field = v;
+        return false;
+    }
+    static bool give(int* out, int v)
+    {
+        *out = v;
+        return false;
+    }
+    int m_speed = 10, m_lines = 3, m_doubleClickMs = 500;
+    bool m_acceleration = true;
+};
+
+bool names(const QStringList& desktops, const QString& name)
+{
+    for (const QString& d : desktops) {
+        if (d.compare(name, Qt::CaseInsensitive) == 0 ||
+            d.startsWith(name + QLatin1Char('-'), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool isWayland(const QProcessEnvironment& env)
+{
+    return env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland") ||
+           !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+}
+
+} // namespace
+
+DesktopPointerSystem::Kind DesktopPointerSystem::kindFor(const QProcessEnvironment& env,
+                                                         bool gnomeSchemaInstalled)
+{
+    const QStringList desktops = env.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
+                                     .split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    if (names(desktops, QStringLiteral("GNOME")) && gnomeSchemaInstalled)
+        return Kind::Gnome;
+    if (names(desktops, QStringLiteral("KDE")))
+        return Kind::Plasma;
+    return isWayland(env) ? Kind::None : Kind::X11;
+}
+
+PointerSystem* DesktopPointerSystem::create(const QProcessEnvironment& env)
+{
+    switch (kindFor(env, GnomePointerSystem::available())) {
+    case Kind::Gnome:
+        return new GnomePointerSystem;
+    case Kind::Plasma:
+        return new KdePointerSystem(KdeConfigFile::configHome(),
+                                    isWayland(env) ? nullptr : new LinuxPointerSystem);
+    case Kind::X11:
+        return new LinuxPointerSystem;
+    case Kind::None:
+        break;
+    }
+    return new UnappliedPointerSystem;
+}
