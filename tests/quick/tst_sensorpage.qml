@@ -47,6 +47,28 @@ SceneCase {
         compare(callsOf(sends), [])
     }
 
+    // The pointer settings the desktop has no place for carry a marker with a hover text;
+    // an apply asks again.
+    function test_unappliedMarkers_data() {
+        return [
+            { tag: "all applied", names: [], marked: [false, false, false] },
+            { tag: "wheel lines", names: ["verticalScrollLines"], marked: [false, true, false] },
+            { tag: "all but speed", names: ["verticalScrollLines", "doubleClickSpeed", "acceleration"],
+              marked: [false, true, true] },
+        ]
+    }
+    function test_unappliedMarkers(data) {
+        var page = shownPage(3, { getUnappliedPointerSettings: data.names })
+        var groups = ["cursorSpeed_Slider", "verticalScrollSpeed_Slider", "doubleClickSpeed_Slider"]
+        for (var i = 0; i < 3; ++i) {
+            var marker = findChild(findChild(page, groups[i]).parent, "unappliedMarker")
+            compare(marker.visible, data.marked[i], groups[i])
+        }
+        ui_View.answers = ({ getUnappliedPointerSettings: ["cursorSpeed"] })
+        page.pageApply()
+        verify(findChild(findChild(page, groups[0]).parent, "unappliedMarker").visible)
+    }
+
     // Colour lists of another length are ignored; the colours shown stay.
     function test_wrongColourLists_data() {
         return [

@@ -34,6 +34,7 @@ DevicePage {
         dpiColor_ButtonGroup.setRgbList(ui_View.ui_90H_GetLED8StageColor(1))
         dpiColor_ButtonGroup.setColor8List(ui_View.ui_90H_GetLED8StageColor(2))
         dpiColor_ButtonGroup.setCurIndex(dpiLevel_ButtonGroup.getCurIndex())
+        showUnapplied()
     }
 
     // Shows report rate, pointer settings, stage values and the current stage; sends nothing.
@@ -73,6 +74,15 @@ DevicePage {
         ui_View.setVerticalScrollLines(verticalScrollSpeed_Slider.getCurIndex())
         ui_View.setDoubleClickSpeed(doubleClickSpeed_Slider.getCurIndex())
         ui_View.ui_0BH_SetCurrentDPIStage(dpiLevel_ButtonGroup.getCurIndex() + 1)
+        showUnapplied()
+    }
+
+    // Marks the pointer settings the desktop did not take (or has no place for).
+    function showUnapplied() {
+        var names = ui_View.getUnappliedPointerSettings() || []
+        cursorSpeedGroup.unapplied = names.indexOf("cursorSpeed") >= 0
+        verticalScrollSpeedGroup.unapplied = names.indexOf("verticalScrollLines") >= 0
+        doubleClickSpeedGroup.unapplied = names.indexOf("doubleClickSpeed") >= 0
     }
 
     function pageReset() {

@@ -58,6 +58,7 @@ QtObject {
     function ui_8DH_GetRGBLedEffect() { return answer("ui_8DH_GetRGBLedEffect", arguments, []); }
     function loadDefaultProfile(page) { return answer("loadDefaultProfile", arguments, []); }
     function ui_01H_SetReportRate(code) { return record("ui_01H_SetReportRate", arguments); }
+    function getUnappliedPointerSettings() { return answer("getUnappliedPointerSettings", arguments, []); }
     function setCursorSpeed(p) { return record("setCursorSpeed", arguments); }
     function setVerticalScrollLines(p) { return record("setVerticalScrollLines", arguments); }
     function setDoubleClickSpeed(p) { return record("setDoubleClickSpeed", arguments); }
