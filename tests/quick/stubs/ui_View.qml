@@ -16,7 +16,21 @@ QtObject {
         calls.push(parts.join(":"));
         return answers.hasOwnProperty(name) ? answers[name] : undefined;
     }
-    function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; }
+    // A small macro library in memory: name -> { lines, index, repeat }. It refuses a rename
+    // onto a taken name or one with a slash, as the real library does.
+    property var library: ({})
+
+    function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; library = ({}); }
+
+    // Puts macros into the library: names, or { name: lines }.
+    function addMacros(names) {
+        for (var i = 0; i < names.length; ++i)
+            library[names[i]] = { lines: [], index: -1, repeat: 1 };
+    }
+    function answer(name, args, fallback) {
+        var r = record(name, args);
+        return answers.hasOwnProperty(name) ? r : fallback();
+    }
 
     function setEnabled(on) { return record("setEnabled", arguments); }
     function playMedia_Index(i) { return record("playMedia_Index", arguments); }
@@ -37,4 +51,38 @@ QtObject {
     function resetProfile(i) { return record("resetProfile", arguments); }
     function ui_02H_SetCurrentProfile(i) { return record("ui_02H_SetCurrentProfile", arguments); }
     function ui_82H_GetCurrentProfile() { var r = record("ui_82H_GetCurrentProfile", arguments); return r === undefined ? 0 : r; }
+
+    function getMacroIniNames() { return answer("getMacroIniNames", arguments, function() {
+        return Object.keys(library).sort(function(a, b) { return a.toLowerCase() < b.toLowerCase() ? -1 : 1; })
+                   .map(function(n) { return n + ".bin"; }); }); }
+    function createMacroIni() { return answer("createMacroIni", arguments, function() {
+        for (var n = 1; ; ++n) {
+            var name = "Macro. " + ("00" + n).slice(-Math.max(3, String(n).length));
+            if (!library.hasOwnProperty(name)) { library[name] = { lines: [], index: -1, repeat: 1 }; return name; }
+        } }); }
+    function deleteMacroIni(name) { return answer("deleteMacroIni", arguments, function() {
+        if (!library.hasOwnProperty(name)) return false;
+        delete library[name]; return true; }); }
+    function renameMacroIniFile(oldName, newName) { return answer("renameMacroIniFile", arguments, function() {
+        if (!library.hasOwnProperty(oldName) || library.hasOwnProperty(newName) || newName === "" || newName.indexOf("/") >= 0) return;
+        library[newName] = library[oldName]; delete library[oldName]; }); }
+    function loadMacroIni(name) { return answer("loadMacroIni", arguments, function() {
+        return library.hasOwnProperty(name) ? library[name].lines.slice() : []; }); }
+    function saveMacroIni(name, lines) { return answer("saveMacroIni", arguments, function() {
+        if (!library.hasOwnProperty(name)) return false;
+        library[name].lines = lines.slice(); return true; }); }
+    function loadMacroIniConfig(name) { return answer("loadMacroIniConfig", arguments, function() {
+        return library.hasOwnProperty(name) ? [library[name].index, library[name].repeat] : []; }); }
+    function setMacroIniConfig(name, config) { return answer("setMacroIniConfig", arguments, function() {
+        if (library.hasOwnProperty(name)) { library[name].index = config[0]; library[name].repeat = config[1]; } }); }
+    function loadMacroIniFromFile(name) { return record("loadMacroIniFromFile", arguments); }
+    function saveMacroIniToFile(name) { return record("saveMacroIniToFile", arguments); }
+    function ui_13H_SetMacroKey(slot, name) { return record("ui_13H_SetMacroKey", arguments); }
+    function ui_12H_SetKeyMatrix(codes) { return record("ui_12H_SetKeyMatrix", arguments); }
+    function loadDefaultProfile(page) { var r = record("loadDefaultProfile", arguments); return r === undefined ? [] : r; }
+    function getKeydefine(slot) { var r = record("getKeydefine", arguments); return r === undefined ? [0, 0, 0, 0] : r[slot]; }
+    function getScrollPinSwap() { var r = record("getScrollPinSwap", arguments); return r === undefined ? false : r; }
+    function setScrollPinSwap(on) { return record("setScrollPinSwap", arguments); }
+    function getMsgAns_FoolProofing() { var r = record("getMsgAns_FoolProofing", arguments); return r === undefined ? false : r; }
+    function showWarning(title, text) { return record("showWarning", arguments); }
 }
