@@ -45,4 +45,23 @@ TestCase {
         ui_View.reset()
         return root
     }
+
+    // A started scene (animations off) showing device page `index` (0 KEY .. 3 SENSOR),
+    // initialised with what ui_View.answers holds; gives the page. The record starts empty.
+    function shownPage(index, answers) {
+        var root = started(scene(10))
+        ui_View.answers = answers || {}
+        root.initUI()
+        mouseClick(part(root, "fnButton" + index))
+        tryCompare(part(root, "animPageIn"), "running", false, 2000)
+        var page = part(root, ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"][index])
+        verify(page.visible)
+        ui_View.calls = []
+        return page
+    }
+
+    // The device operations recorded (calls of the given names, in order).
+    function callsOf(names) {
+        return ui_View.calls.filter(function(c) { return names.indexOf(c.split(":")[0]) >= 0 })
+    }
 }

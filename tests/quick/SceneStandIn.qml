@@ -30,6 +30,10 @@ Item {
     property string sourceCHK1: skinPrefix + "/common/checkbox_1.png"
     property string sourceFilelist: skinPrefix + "/common/filelist_BASE.png"
     property string sourceLine: skinPrefix + "/common/draw_line.png"
+    property string sourceBtnGroup2_FILLER_0: skinPrefix + "/common/btnGroup2_FILLER_0.png"
+    property string sourceBtnGroup2_FILLER_1: skinPrefix + "/common/btnGroup2_FILLER_1.png"
+    property string sourceInputValue: skinPrefix + "/common/draw_inputValue.png"
+    property string sourcePalette: skinPrefix + "/common/draw_palette.png"
     property string sourceAM0: skinPrefix + "/list_up/applicationMinimize_0.png"
     property string sourceAM1: skinPrefix + "/list_up/applicationMinimize_1.png"
 

@@ -86,13 +86,24 @@ SceneCase {
             { tag: "CANCEL", row: 0, entry: 3, calls: [] },
         ]
     }
+    // The calls that change something: the pages' reads of the profile left out.
+    function actions() {
+        return ui_View.calls.filter(function(c) { return !/^(get|chk|ui_[89][0-9A-F]H_)/.test(c) })
+    }
+    // Whether the lighting and the sensor page re-read the profile.
+    function pagesReread() {
+        return ui_View.calls.indexOf("ui_8DH_GetRGBLedEffect") >= 0
+                && ui_View.calls.indexOf("ui_91H_GetDPISet") >= 0
+    }
+
     function test_contextMenuEntries(data) {
         var root = started(scene(10))
         var menu = part(root, "contextMenu")
         mouseClick(part(root, "profileRow" + data.row), 20, 10, Qt.RightButton)
         tryCompare(menu, "opacity", 1)
         mouseClick(part(root, "contextEntry" + data.entry))
-        compare(ui_View.calls, data.calls)
+        compare(actions(), data.calls)
+        compare(pagesReread(), data.calls.indexOf("ui_02H_SetCurrentProfile:0") >= 0)
         tryCompare(menu, "visible", false)
     }
 
@@ -105,7 +116,8 @@ SceneCase {
     function test_profileRows(data) {
         var root = started(scene(10))
         mouseClick(part(root, "profileRow" + data.row))
-        compare(ui_View.calls, data.calls)
+        compare(actions(), data.calls)
+        compare(pagesReread(), data.calls.length > 0)
         compare(part(root, "pfItem").currentIndex, data.current)
     }
 

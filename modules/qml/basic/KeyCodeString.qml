@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "Bits.js" as Bits
 
 // The key names shown by the key fields and written into macro lines: USB keyboard usage codes
 // and the device's five mouse button codes. The names must equal the backend's key-name table
@@ -62,14 +63,8 @@ Item {
     function mousecodeTostr(mousecode) { return lookUp(mouseNames, mousecode) }
     function strTomousecode(str) { return lookUp(mouseCodes, str) }
 
-    // 1 + the number of the lowest set bit among bits 0..7 of the value taken as unsigned, or 0
-    // when none of those bits is set: 1 -> 1, 2 -> 2, 8 -> 4, 0x80 -> 8, 0 and 0x100 -> 0.
+    // See Bits.js.
     function logByte(intByte) {
-        var bits = (intByte >>> 0) & 0xFF
-        for (var bit = 0; bit < 8; ++bit) {
-            if (bits & (1 << bit))
-                return bit + 1
-        }
-        return 0
+        return Bits.logByte(intByte)
     }
 }

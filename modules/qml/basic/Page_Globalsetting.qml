@@ -205,25 +205,6 @@ Image {
         setRGB(3, c.r, c.g, c.b)
     }
 
-    // Colour at distance d along a strip of `length` pixels: black, red, yellow, green,
-    // cyan, blue, magenta, white, black.
-    function stripColor(d, length) {
-        var rate = d / (length - 1) / 0.125
-        var level = Math.floor(rate)
-        var v = Math.floor((rate - level) * 255 + 0.5)
-        switch (level) {
-        case 0: return [v, 0, 0]
-        case 1: return [255, v, 0]
-        case 2: return [255 - v, 255, 0]
-        case 3: return [0, 255, v]
-        case 4: return [0, 255 - v, 255]
-        case 5: return [v, 0, 255]
-        case 6: return [255, v, 255]
-        case 7: return [255 - v, 255 - v, 255 - v]
-        default: return [0, 0, 0]
-        }
-    }
-
     function apConfigList() {
         var list = [1, skin_No, _sound.getCurIndex(), _animated.getCurIndex(),
                     _language.getCurIndex(), isCustomBackground, customBackground, sizeChoice]
@@ -481,38 +462,13 @@ Image {
             }
         }
 
-        Image {
+        ColorStrip {
             id: colorStrip
             objectName: "colorStrip"
             x: colorIndexRow.x
             y: colorIndexRow.y + colorIndexRow.height + 5
             width: 96
-            source: sourcePalette
-            Rectangle {
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width
-                height: parent.height - 6
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0.0; color: "black" }
-                    GradientStop { position: 0.125; color: "#FF0000" }
-                    GradientStop { position: 0.25; color: "#FFFF00" }
-                    GradientStop { position: 0.375; color: "#00FF00" }
-                    GradientStop { position: 0.5; color: "#00FFFF" }
-                    GradientStop { position: 0.625; color: "#0000FF" }
-                    GradientStop { position: 0.75; color: "#FF00FF" }
-                    GradientStop { position: 0.875; color: "#FFFFFF" }
-                    GradientStop { position: 1.0; color: "black" }
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onPressed: function(mouse) {
-                    var d = Math.max(0, Math.min(colorStrip.width - 1, mouse.x))
-                    var c = pageGlobalsetting.stripColor(d, colorStrip.width)
-                    pageGlobalsetting.setRGB(1, c[0], c[1], c[2])
-                }
-            }
+            onPicked: function(r, g, b) { pageGlobalsetting.setRGB(1, r, g, b) }
         }
 
         RgbFields {

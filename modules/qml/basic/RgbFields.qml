@@ -1,13 +1,17 @@
 import QtQuick 2.15
 
-// Red, green and blue number fields side by side. A field commits when it loses the focus
+// Red, green and blue number fields, side by side (`columns` 3) or one above the other
+// (`columns` 1). A field commits when it loses the focus
 // (Return, a press on an empty part of the window, or commit()); a field left empty keeps
 // its previous value.
-Row {
+Grid {
     id: rgbFields
+    columns: 3
     spacing: 3
     signal committed(int r, int g, int b)
     property var values: [0, 0, 0]
+    // Object names of the fields: this prefix and "R", "G" or "B".
+    property string fieldNamePrefix: "field"
 
     function setValues(r, g, b) {
         values = [r, g, b]
@@ -37,7 +41,7 @@ Row {
         model: ["R ", "G ", "B "]
         delegate: Image {
             id: field
-            objectName: "field" + modelData.trim()
+            objectName: rgbFields.fieldNamePrefix + modelData.trim()
             source: sourceInputValue
             width: 39
             function endEdit() {
@@ -57,6 +61,7 @@ Row {
             }
             TextInput {
                 id: input
+                objectName: "input"
                 anchors.right: parent.right
                 anchors.rightMargin: 2
                 anchors.verticalCenter: parent.verticalCenter

@@ -7,6 +7,7 @@ Image {
 
     property string label: ""
     property bool current: false
+    property string accessibleName: label
     property int labelSize: mainIten.globalSetting_size
     readonly property bool hovered: area.containsMouse
 
@@ -17,7 +18,7 @@ Image {
     source: hovered || current ? mainIten.sourceBtnGroup_FILLER_1 : mainIten.sourceBtnGroup_FILLER_0
 
     Accessible.role: Accessible.RadioButton
-    Accessible.name: label
+    Accessible.name: accessibleName
     Accessible.checkable: true
     Accessible.checked: current
     Accessible.onPressAction: activated()

@@ -13,6 +13,8 @@ Image {
     property int currentMenuIndex: -1
     property int menuCounter: 18
     property string accessibleName: ""
+    // When set, cell i is named by this word and i + 1 ("DPI 1") instead of its value.
+    property string cellName: ""
     readonly property alias menu: menuGrid
 
     signal clicked(int index)
@@ -102,6 +104,7 @@ Image {
             visible: index < control.maxStage
             label: control.valueForIndex[index] > 0 ? String(control.valueForIndex[index]) : "×"
             current: index === control.currentIndex
+            accessibleName: control.cellName !== "" ? control.cellName + " " + (index + 1) : label
             onActivated: control.select(index)
 
             Text {
@@ -118,7 +121,7 @@ Image {
                        ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
 
                 Accessible.role: Accessible.ButtonMenu
-                Accessible.name: qsTr("Change value %1").arg(cell.label)
+                Accessible.name: qsTr("Change value %1").arg(cell.accessibleName)
                 Accessible.onPressAction: control.toggleMenu(index, arrow.x + arrow.width / 2)
 
                 MouseArea {

@@ -1,0 +1,17 @@
+import QtQuick 2.15
+
+// The mouse picture of the lighting page.
+Item {
+    width: 102
+    height: 191
+
+    Image {
+        x: -10
+        y: -20
+        width: 102
+        height: 191
+        source: mainIten.sourceModel_Q7_Color
+        Accessible.role: Accessible.Graphic
+        Accessible.name: qsTr("Mouse")
+    }
+}
