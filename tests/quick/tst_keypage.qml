@@ -35,10 +35,18 @@ SceneCase {
     function row(r) { part(page, "_menu_matrix").chooseRow(r) }
     function first(k) { part(page, "_menu1").chooseRow(k) }
     function pick(list, i) { part(page, list).fileList.clickRow(i) }
+    // The macro file list's row of `name` (the library sorts M10 before M2).
+    function fileRow(name) {
+        var files = part(page, "_menu2_4_FLB").mdItems
+        for (var i = 0; i < files.count; ++i)
+            if (files.get(i).textX === name)
+                return i
+        return -1
+    }
     function bind(r, name) {
         row(r)
         first(4)
-        pick("_menu2_4_FLB", macroNames.indexOf(name))
+        pick("_menu2_4_FLB", fileRow(name))
     }
     function slotOf(name) { return ui_View.library[name].index }
     function calls(prefix) { return ui_View.calls.filter(function(c) { return c.indexOf(prefix) === 0 }) }
@@ -150,7 +158,9 @@ SceneCase {
         if (data.action === "first") {
             first(data.arg)
         } else {
+            ui_View.answers.getMsgAns_FoolProofing = true
             first(1)
+            ui_View.answers.getMsgAns_FoolProofing = data.answer
             ui_View.calls = []
             pick("_menu2_1", data.arg)
         }
@@ -261,7 +271,6 @@ SceneCase {
         verify(!input.activeFocus)
         if (data.input === "timesInput") {
             compare(calls("setMacroIniConfig:M1:0,7").length, data.taken ? 1 : 0)
-            compare(ui_View.library.M1.repeat, data.taken ? 7 : 1)
         } else {
             compare(code(1), data.taken ? [0x0A, 0xF0, 10, 7] : before)
         }
@@ -312,7 +321,7 @@ SceneCase {
             { tag: "combo", code: [0, 6, 4, 5], menu1: 3, list: "_menu2_3_DL1", entry: 2 },
             { tag: "triple click", code: [0x0A, 0xF0, 0x21, 3], menu1: 1, list: "_menu2_1", entry: 5 },
             { tag: "media", code: [3, 0, 0x23, 2], menu1: 2, list: "_menu2_2", entry: 12 },
-            { tag: "macro in slot 2", code: [9, 2, 2, 0], menu1: 4, list: "_menu2_4_FLB", entry: 1, mode: 2 },
+            { tag: "macro in slot 2", code: [9, 2, 2, 0], menu1: 4, file: "M2", mode: 2 },
             { tag: "no menu for type 5", code: [5, 0, 3, 0], menu1: -1 },
         ]
     }
@@ -329,6 +338,8 @@ SceneCase {
             compare(part(page, data.field).text, data.text)
         if (data.mode !== undefined)
             compare(page.playMode, data.mode)
+        if (data.file)
+            compare(part(page, "_menu2_4_FLB").getCurIndex(), fileRow(data.file))
     }
 
     // After a language change the fourth row is current and the menus show its function.

@@ -24,7 +24,11 @@ SceneCase {
         ui_View.calls = []
         return page
     }
-    function fileRow(page, i) { return part(page, "fl_MacroFile").lvItems.itemAtIndex(i) }
+    function fileRow(page, i) {
+        var view = part(page, "fl_MacroFile").lvItems
+        view.forceLayout()
+        return view.itemAtIndex(i)
+    }
     function actions(page) { return page.getAllMacroActions() }
     function chooseAction(page, i) { part(page, "fl_MacroActions").lvItems.currentIndex = i }
     function press(page, name) { part(page, name).Accessible.pressAction() }

@@ -518,7 +518,7 @@ DevicePage {
                     id: timesInput
                     objectName: "timesInput"
                     value: pageKey.playTimes
-                    top: 65535
+                    highest: 65535
                     maximumLength: 5
                     accessibleName: "Times"
                     onCommitted: function(number) {
@@ -622,7 +622,7 @@ DevicePage {
                     anchors.centerIn: parent
                     anchors.horizontalCenterOffset: -5
                     value: pageKey.fireTimes
-                    top: 255
+                    highest: 255
                     maximumLength: 3
                     accessibleName: "Repetitions"
                     onCommitted: function(number) {
@@ -656,7 +656,7 @@ DevicePage {
     component NumberInput: TextInput {
         id: numberInput
         property int value: 0
-        property int top: 65535
+        property int highest: 65535
         property string accessibleName: ""
         signal committed(int number)
         function commit() {
@@ -671,7 +671,7 @@ DevicePage {
         width: Math.max(contentWidth, 24)
         horizontalAlignment: TextInput.AlignHCenter
         text: String(value)
-        validator: IntValidator { bottom: 0; top: numberInput.top }
+        validator: IntValidator { bottom: 0; top: numberInput.highest }
         selectByMouse: true
         font.bold: true
         font.family: globalSetting_fontFamily

@@ -154,7 +154,7 @@ Rectangle {
                         if (activeFocus)
                             return
                         deselect()
-                        text = Qt.binding(function() { return model.textX })
+                        text = Qt.binding(function() { return model.textX !== undefined ? model.textX : "" })
                         if (control.editingField === nameField)
                             control.editingField = null
                     }
