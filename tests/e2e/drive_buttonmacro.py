@@ -139,7 +139,7 @@ def first_run(path):
 
 
 def second_run(path, macro, lines):
-    with q7e2e.Program(path) as program:
+    with q7e2e.Program(path, settle=6.0) as program:
         show_page(program, "MACRO")
         click(node(program, macro, "ROLE_LIST_ITEM"))
         wait_for("the macro's lines again", lambda: action_lines(program) == lines)
