@@ -40,8 +40,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        log("FAIL: %s" % e)
-        sys.exit(1)
+    q7e2e.run(main)

@@ -7,6 +7,7 @@ runtime folder, a display and a session bus.
 """
 import os
 import subprocess
+import sys
 import time
 
 TIMEOUT = 20.0
@@ -18,6 +19,15 @@ pyatspi = None
 
 def log(text):
     print("e2e: " + text, flush=True)
+
+
+def run(main):
+    """Runs a driver's main() and exits with its status; a failed check fails the driver."""
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        log("FAIL: %s" % e)
+        sys.exit(1)
 
 
 def wait_for(what, probe, timeout=TIMEOUT):

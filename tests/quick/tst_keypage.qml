@@ -185,6 +185,21 @@ SceneCase {
         compare(code(1), [0, 0, 0x04, 0])
     }
 
+    // A field left waiting on a hidden page takes no key.
+    function test_hiddenPageTakesNoKeys() {
+        keyPage()
+        part(root, "fnButton0").Accessible.pressAction()
+        tryCompare(page, "visible", true)
+        row(1)
+        first(0)
+        part(page, "_menu2_0").Accessible.pressAction()
+        part(root, "fnButton1").Accessible.pressAction()
+        tryCompare(page, "visible", false)
+        root.detectKeyboard(true, 0x04)
+        wait(0)
+        compare(code(1), [1, 0, 0xF1, 0])
+    }
+
     function test_comboKey() {
         keyPage()
         row(2)

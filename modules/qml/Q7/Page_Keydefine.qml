@@ -241,7 +241,7 @@ DevicePage {
     // --- first level ---
 
     function clearSecondLevel() {
-        for (var field of [_menu2_0, _menu2_3_KI2, _menu2_3_KI3, _menu2_5_KI])
+        for (var field of keyFields)
             field.setKeycodeUSB(-1)
         for (var list of [_menu2_1, _menu2_2, _menu2_3_DL1, _menu2_4_FLB, _menu2_5_DL])
             list.setCurIndex(-1)
@@ -328,12 +328,23 @@ DevicePage {
         apply()
     }
 
+    readonly property var keyFields: [_menu2_0, _menu2_3_KI2, _menu2_3_KI3, _menu2_5_KI]
+
     Connections {
         target: mainItem_Q7
         function onMsg_KB(isDown, usbCode) {
-            for (var field of [_menu2_0, _menu2_3_KI2, _menu2_3_KI3, _menu2_5_KI])
+            for (var field of pageKey.keyFields)
                 field.detectKeyboard(isDown, usbCode)
         }
+    }
+
+    // Keys reach this page while it is hidden too: a field left waiting would take a key the
+    // user types for the macro page. Leaving the page stops the wait.
+    onVisibleChanged: {
+        if (visible)
+            return
+        for (var field of keyFields)
+            field.isSelect = false
     }
     Connections {
         target: mainIten

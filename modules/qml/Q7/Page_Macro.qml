@@ -253,7 +253,14 @@ DevicePage {
 
     // Keys reach this page while it is hidden too: a recording left running would go on
     // taking the keys meant for the button page. Leaving the page ends and saves it.
-    onVisibleChanged: if (!visible && isRecordStart) stopRecord()
+    // A key field left waiting is stopped for the same reason.
+    onVisibleChanged: {
+        if (visible)
+            return
+        keyboardAction.isSelect = false
+        if (isRecordStart)
+            stopRecord()
+    }
 
     // Macro files: header bar with title, add and delete; the list below it.
     ListHeader {
