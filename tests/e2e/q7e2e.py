@@ -175,3 +175,12 @@ def wire():
 def wire_commands():
     """The command bytes of the blocks the mouse took, in order."""
     return [data[0] for kind, data in wire() if kind == "cmd"]
+
+
+def run(main):
+    """Runs a driver's main() as the process: its status, or 1 after a failed check."""
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        log("FAIL: %s" % e)
+        sys.exit(1)

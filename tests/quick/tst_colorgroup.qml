@@ -72,6 +72,19 @@ SceneStandIn {
             compare(clickedSpy.count, 1)
         }
 
+        // Without a pointer: a press picks the strip's step, increase and decrease move it.
+        function test_stripAccessible() {
+            var strip = findChild(group, "groupStrip")
+            strip.Accessible.pressAction()
+            compare(entry(0), [255, 0, 0])
+            strip.Accessible.increaseAction()
+            compare(entry(0), [255, 255, 0])
+            strip.Accessible.decreaseAction()
+            strip.Accessible.decreaseAction()
+            compare(entry(0), [0, 0, 0])
+            compare(clickedSpy.count, 4)
+        }
+
         // A field commit writes the current entry and reports it, also when nothing changed;
         // an empty field keeps its value; setTextInputFocus(false) commits a pending entry.
         function test_fieldCommit_data() {

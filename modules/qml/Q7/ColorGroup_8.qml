@@ -183,7 +183,7 @@ Item {
     ColorStrip {
         id: strip
         objectName: "groupStrip"
-        y: cellGrid.y + cellGrid.height + 16
+        y: base.height + 16
         width: 200
         visible: !colorGroup.isCompat8Color
         onPicked: function(r, g, b) { colorGroup.setRGB(1, r, g, b) }

@@ -34,8 +34,19 @@ Image {
     source: mainIten.sourcePalette
     height: implicitHeight > 0 ? implicitHeight : 16
 
+    // Without a pointer the strip is stepped in eighths (0 black, 1 red ... 7 white); a
+    // press picks the colour of the step.
+    property int accessibleStep: 1
+    function pickStep(step) {
+        accessibleStep = Math.max(0, Math.min(8, step))
+        pick(accessibleStep * (width - 1) / 8)
+    }
+
     Accessible.role: Accessible.Slider
     Accessible.name: qsTr("Colour strip")
+    Accessible.onPressAction: pickStep(accessibleStep)
+    Accessible.onIncreaseAction: pickStep(accessibleStep + 1)
+    Accessible.onDecreaseAction: pickStep(accessibleStep - 1)
 
     Rectangle {
         anchors.verticalCenter: parent.verticalCenter
