@@ -21,15 +21,6 @@ def log(text):
     print("e2e: " + text, flush=True)
 
 
-def run(main):
-    """Runs a driver's main() and exits with its status; a failed check fails the driver."""
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        log("FAIL: %s" % e)
-        sys.exit(1)
-
-
 def wait_for(what, probe, timeout=TIMEOUT):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
