@@ -139,7 +139,7 @@ def first_run(path):
 
 
 def second_run(path, macro, lines):
-    with q7e2e.Program(path, settle=6.0) as program:
+    with q7e2e.Program(path) as program:
         show_page(program, "MACRO")
         click(node(program, macro, "ROLE_LIST_ITEM"))
         wait_for("the macro's lines again", lambda: action_lines(program) == lines)
@@ -158,9 +158,10 @@ def main():
         second_run(sys.argv[1], sys.argv[2], json.loads(sys.argv[3]))
         return 0
     macro, lines = first_run(sys.argv[1])
-    # The restart runs in a fresh process: this one's view of the accessibility registry does
-    # not learn of programs that join it later.
-    status = subprocess.run([sys.executable, __file__, sys.argv[1], macro, json.dumps(lines)]).returncode
+    # The restart runs on a session bus of its own: the accessibility registry of this one
+    # does not list a program started after another one has left it.
+    status = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, sys.argv[1],
+                             macro, json.dumps(lines)]).returncode
     log("pass" if status == 0 else "the restart failed")
     return status
 

@@ -34,13 +34,9 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",), settle=1.0):
-        """`settle`: seconds to give the program before the registry is first read. A process
-        that reads the registry before the program has joined it never sees it join, so a
-        restart (where the registry runs already and answers at once) wants more."""
+    def __init__(self, path, args=("--demo",)):
         self.path = os.path.abspath(path)
         self.args = list(args)
-        self.settle = settle
         self.proc = None
         self.app = None
 
@@ -57,7 +53,7 @@ class Program:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
         self.proc = subprocess.Popen([self.path] + self.args, env=env)
-        time.sleep(self.settle)
+        time.sleep(1.0)
         if pyatspi is None:
             import pyatspi as atspi
             pyatspi = atspi
