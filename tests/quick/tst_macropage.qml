@@ -283,7 +283,7 @@ SceneCase {
         var menu = part(page, "macroContextMenu")
         part(page, "fl_MacroFile").rightClickRow(data.row)
         verify(menu.visible)
-        compare(menu.x, 74)
+        compare(menu.x + menu.width, 119)
         compare(menu.y, data.row * 20 + 40)
         part(page, "macroContextEntry" + data.entry).Accessible.pressAction()
         compare(ui_View.calls, data.calls)

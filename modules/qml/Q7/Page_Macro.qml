@@ -152,9 +152,12 @@ DevicePage {
         refreshMacroActions()
     }
 
+    // The menu ends at the list's left edge (x 74 at its least width of 45), so a longer
+    // text widens it to the left rather than over the names.
     function openContextMenu(row) {
         contextRow = row
-        macroContextMenu.open(74, row * 20 - fl_MacroFile.lvItems.contentY + 40)
+        macroContextMenu.open(fl_MacroFile.x - macroContextMenu.width,
+                              row * 20 - fl_MacroFile.lvItems.contentY + 40)
     }
 
     function contextAction(entry) {
