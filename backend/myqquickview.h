@@ -104,6 +104,9 @@ public slots:
     QVariantList macroIncode(QVariantList macros);
     void ui_11H_SetMacroKey(QVariant macroId, QVariant name);
     void ui_13H_SetMacroKey(QVariant macroId, QVariant name);
+    // A warning box with one OK button, for what a document must tell the user (the button
+    // page: all twelve macro slots are taken).
+    void showWarning(QVariant title, QVariant text);
 
     // device-operation bridge
     void ui_01H_SetReportRate(uchar rate);

@@ -1,5 +1,6 @@
 // Macro library and macro encoding slots of the view host, and the delivery of captured
 // input to the root document. The slots forward to MacroLibrary and MacroEncoder.
+#include "dialogs.h"
 #include "hid_thread.h"
 #include "keynames.h"
 #include "macroencoder.h"
@@ -106,6 +107,11 @@ void myQQuickView::ui_11H_SetMacroKey(QVariant macroId, QVariant name)
 void myQQuickView::ui_13H_SetMacroKey(QVariant macroId, QVariant name)
 {
     m_macroEncoder->ui_13H_SetMacroKey(macroId, name);
+}
+
+void myQQuickView::showWarning(QVariant title, QVariant text)
+{
+    Dialogs::instance().warning(this, title.toString(), text.toString());
 }
 
 void myQQuickView::deliverKeyboardEvent(bool isDown, uchar usage)

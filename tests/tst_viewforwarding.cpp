@@ -303,6 +303,11 @@ QList<Row> rows()
          RUN(macroEncoder()->ui_11H_SetMacroKey(9, "M1"))},
         {"ui_13H_SetMacroKey", RUN(ui_13H_SetMacroKey(10, "M1")),
          RUN(macroEncoder()->ui_13H_SetMacroKey(10, "M1"))},
+        {"showWarning", RUN(showWarning("MACRO", "All slots taken")),
+         [](myQQuickView& v) {
+             Dialogs::instance().warning(&v, "MACRO", "All slots taken");
+             return QVariant();
+         }},
 
         // device-operation bridge
         {"ui_01H_SetReportRate", RUN(ui_01H_SetReportRate(2)),

@@ -88,7 +88,7 @@ SceneCase {
     }
     // The calls that change something: the pages' reads of the profile left out.
     function actions() {
-        return ui_View.calls.filter(function(c) { return !/^(get|chk|ui_[89][0-9A-F]H_)/.test(c) })
+        return ui_View.calls.filter(function(c) { return !/^(get|chk|loadDefaultProfile|loadMacro|ui_[89][0-9A-F]H_)/.test(c) })
     }
     // Whether the lighting and the sensor page re-read the profile.
     function pagesReread() {

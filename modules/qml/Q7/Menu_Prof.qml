@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../common"
 
 // Profile menu: ten rows P01..P10 that choose the profile slot, and a context menu per row
 // to import (LOAD), export (SAVE) or reset (RESET) that slot.
@@ -26,27 +27,15 @@ Image {
         indexChanged_btn(row)
     }
 
-    // (x, y): the click point within the row.
+    // (x, y): the click point within the row. The menu's right edge is at the click point;
+    // it is wider than 45 px only when a text needs it.
     function openContextMenu(row, x, y) {
-        animContextOut.stop()
-        animContextIn.stop()
         profileIndex = row
-        // The menu's right edge at the click point; it is wider than 45 px only when a
-        // text needs it.
-        contextMenu.x = x - contextMenu.width
-        contextMenu.y = row * rowHeight + y + 85
-        contextMenu.visible = true
-        animContextIn.restart()
-    }
-
-    function closeContextMenu() {
-        animContextIn.stop()
-        animContextOut.restart()
+        contextMenu.open(x - contextMenu.width, row * rowHeight + y + 85)
     }
 
     // What each entry does after the menu starts closing.
     function contextAction(entry) {
-        closeContextMenu()
         switch (entry) {
         case 0:
             ui_View.loadProfile(profileIndex)
@@ -116,79 +105,11 @@ Image {
         }
     }
 
-    FontMetrics {
-        id: contextFont
-        font.family: globalSetting_fontFamily
-        font.pixelSize: globalSetting_size
-    }
-
-    Rectangle {
+    ContextMenu {
         id: contextMenu
         objectName: "contextMenu"
-        visible: false
-        opacity: 0
-        width: Math.max(45, 12 + Math.max.apply(null, menuProf.contextTexts.map(function(t) {
-            return contextFont.advanceWidth(t) })))
-        height: entries.height
-        // Dark enough to read over the profile rows it covers.
-        color: "#E0000000"
-        border.width: 1
-        border.color: globalSetting_color_enable
-        // An entry acts once: the menu takes no clicks while it fades out.
-        enabled: !animContextOut.running
-        z: 1
-
-        Accessible.role: Accessible.PopupMenu
-        Accessible.name: "P" + (menuProf.profileIndex < 9 ? "0" : "") + (menuProf.profileIndex + 1)
-
-        Column {
-            id: entries
-            Repeater {
-                model: menuProf.contextTexts
-                delegate: Item {
-                    objectName: "contextEntry" + index
-                    width: contextMenu.width
-                    height: 20
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: modelData
-                    Accessible.onPressAction: menuProf.contextAction(index)
-                    Text {
-                        anchors.centerIn: parent
-                        text: modelData
-                        color: entryArea.containsMouse ? globalSetting_color : globalSetting_color_enable
-                        font.family: globalSetting_fontFamily
-                        font.pixelSize: globalSetting_size
-                    }
-                    MouseArea {
-                        id: entryArea
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        onClicked: menuProf.contextAction(index)
-                    }
-                }
-            }
-        }
-    }
-
-    NumberAnimation {
-        id: animContextIn
-        objectName: "animContextIn"
-        target: contextMenu
-        property: "opacity"
-        from: 0
-        to: 1
-        duration: 1.5 * animation_speed
-        easing.type: Easing.OutExpo
-    }
-    NumberAnimation {
-        id: animContextOut
-        objectName: "animContextOut"
-        target: contextMenu
-        property: "opacity"
-        from: 1
-        to: 0
-        duration: animation_speed
-        easing.type: Easing.OutExpo
-        onStopped: contextMenu.visible = false
+        texts: menuProf.contextTexts
+        accessibleName: "P" + (menuProf.profileIndex < 9 ? "0" : "") + (menuProf.profileIndex + 1)
+        onEntryChosen: function(index) { menuProf.contextAction(index) }
     }
 }

@@ -1,6 +1,696 @@
 import QtQuick 2.15
+import "../common"
+import "ButtonCodes.js" as Codes
 
-// Button assignment page (page 0).
+// Button assignment page (page 0). The user picks a button from the list, then a function
+// and its details; the page writes the button function code into its key model. All sixteen
+// codes reach the mouse with APPLY or ALL SAVE; a macro reaches its device slot at once when
+// it is bound.
 DevicePage {
+    id: pageKey
     labelIndex: 74
+
+    // Row of the button list -> slot id of the key model.
+    property var mapping_for_keyId: [0, 1, 2, 3, 4, 5, 6, 14, 15]
+    readonly property int curSlot: _menu_matrix.defaultIndex >= 0
+                                   && _menu_matrix.defaultIndex < mapping_for_keyId.length
+                                   ? mapping_for_keyId[_menu_matrix.defaultIndex] : -1
+    // Play mode of a macro (0 NORMAL PLAY, 1 ALWAYS REPEAT, 2 REPEAT ON PRESSED) and its times.
+    property int playMode: 0
+    property int playTimes: 1
+    // Fire key: target mode (0 mouse button, 1 keyboard key) and repetitions.
+    property int fireMode: 0
+    property int fireTimes: 10
+    readonly property var leftCode: Codes.mouseEntries[0].code
+
+    signal btnResetClicked()
+    signal btnApplyClicked()
+
+    function str(n, fallback) { return globalSetting_stringList[n] || fallback }
+    function sameCode(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3] }
+    function curCode() { return _model.codeOf(curSlot) }
+    function writeCode(code) { _model.setCode(curSlot, code) }
+
+    function initUI() {
+        var defaults = ui_View.loadDefaultProfile(0) || []
+        if (defaults.length === 64)
+            _model.keyCode_Default = defaults.map(Number)
+        rebuildRows(_menu_matrix.defaultIndex)
+        refreshMacroFiles()
+        _ScrollSwap_CHK.isSelect = ui_View.getScrollPinSwap() === true
+        for (var slot = 0; slot < 16; ++slot)
+            _model.setCode(slot, (ui_View.getKeydefine(slot) || [0, 0, 0, 0]).map(Number))
+        showCurrent()
+    }
+
+    // A language change relabels the lists and rebuilds the rows with the fourth current; the
+    // function menus then show that button's function, so they never speak of another one.
+    function translateStrings() {
+        relabel(md_menu1, Codes.firstLevel)
+        relabel(md_menu2_1, Codes.mouseEntries)
+        relabel(md_menu2_2, Codes.mediaEntries)
+        relabel(md_menu2_5_DL, Codes.fireTargets)
+        rebuildRows(3)
+        showCurrent()
+    }
+
+    function relabel(model, table) {
+        for (var i = 0; i < table.length; ++i)
+            model.setProperty(i, "textX", globalSetting_stringList[table[i].string] || table[i].label)
+    }
+
+    // The rows are the slots whose product layout name is not empty, in slot order. Without
+    // layout strings the rows stay as they are.
+    function rebuildRows(current) {
+        var names = mainItem_Q7._ProductLayoutStringList || []
+        if (names.length === 0)
+            return
+        var ids = []
+        md_matrix.clear()
+        for (var slot = 0; slot < names.length && slot < 16; ++slot) {
+            if (String(names[slot]) === "")
+                continue
+            ids.push(slot)
+            md_matrix.append({ textX: String(names[slot]) })
+        }
+        mapping_for_keyId = ids
+        _menu_matrix.setCurIndex(current < ids.length ? current : -1)
+    }
+
+    function showCurrent() {
+        if (curSlot < 0)
+            return
+        var c = curCode()
+        keyCodeToUI(c[0], c[1], c[2], c[3])
+    }
+
+    function fillList(model, table) {
+        for (var i = 0; i < table.length; ++i)
+            model.append({ textX: table[i].label })
+    }
+
+    // --- macro bindings ---
+
+    function refreshMacroFiles() {
+        md_menu2_4.clear()
+        _menu2_4_FLB.setCurIndex(-1)
+        var names = ui_View.getMacroIniNames() || []
+        for (var i = 0; i < names.length; ++i)
+            md_menu2_4.append({ textX: String(names[i]).slice(0, -4) })
+    }
+
+    // Slot indexes (0..11) that a key of the model uses.
+    function getMacroIndexUsed() {
+        var used = []
+        for (var slot = 0; slot < 16; ++slot) {
+            var c = _model.codeOf(slot)
+            if (c[0] === 0x09)
+                used.push(c[2] - 1)
+        }
+        return used
+    }
+
+    // Frees the device slot of every listed macro that no key uses any more.
+    function refreshMacroIndex() {
+        var used = getMacroIndexUsed()
+        for (var i = 0; i < md_menu2_4.count; ++i) {
+            var name = md_menu2_4.get(i).textX
+            var config = ui_View.loadMacroIniConfig(name) || []
+            if (config.length > 0 && Number(config[0]) >= 0 && used.indexOf(Number(config[0])) < 0)
+                ui_View.setMacroIniConfig(name, [-1, 1])
+        }
+    }
+
+    function chkMacroKeyAndClear(slot) {
+        if (_model.codeOf(slot)[0] !== 0x09)
+            return
+        _model.setCode(slot, [0, 0, 0, 0])
+        refreshMacroIndex()
+    }
+
+    function setMacro() {
+        writeCode([0, 0, 0, 0])
+        refreshMacroIndex()
+        var row = _menu2_4_FLB.getCurIndex()
+        if (row < 0 || row >= md_menu2_4.count)
+            return
+        var name = md_menu2_4.get(row).textX
+        var config = ui_View.loadMacroIniConfig(name) || []
+        if (config.length === 0)
+            return
+        var s = Number(config[0])
+        if (s < 0) {
+            var used = getMacroIndexUsed()
+            for (var free = 0; free < 12 && used.indexOf(free) >= 0; ++free) {}
+            if (free >= 12) {
+                ui_View.showWarning(str(50, "MACRO"),
+                                    qsTr("All twelve macro slots of the mouse are in use. Take a macro off another button first."))
+                return
+            }
+            s = free
+        }
+        ui_View.setMacroIniConfig(name, [s, playTimes])
+        ui_View.ui_13H_SetMacroKey(s + 1, name)
+        writeCode(Codes.macroCode(playMode, s + 1))
+    }
+
+    function choosePlayMode(mode) {
+        playMode = mode
+        setMacro()
+    }
+
+    // --- fire key ---
+
+    // With no target chosen (mouse mode without an entry, keyboard mode without a key) nothing
+    // is written. A speed slider without a position counts as its load position 7.
+    function setFire() {
+        var target = 0
+        if (fireMode === 0) {
+            var i = _menu2_5_DL.getCurIndex()
+            if (i >= 0)
+                target = Codes.fireTargets[i].code
+        } else {
+            target = _menu2_5_KI.tmpKeycodeUSB
+        }
+        if (target === 0)
+            return
+        if (fireSpeed_Slider.currentIndex < 0)
+            fireSpeed_Slider.setCurIndex(7)
+        writeCode(Codes.fireCode(target, fireSpeed_Slider.currentIndex, fireTimes))
+    }
+
+    // --- the left-button guard ---
+
+    function isLeft(code) { return sameCode(code, leftCode) }
+
+    function foolProofing() {
+        if (!isLeft(curCode()))
+            return true
+        var count = 0
+        for (var row = 0; row < mapping_for_keyId.length; ++row)
+            if (isLeft(_model.codeOf(mapping_for_keyId[row])))
+                ++count
+        return count > 1 || ui_View.getMsgAns_FoolProofing() === true
+    }
+
+    // --- showing a code ---
+
+    function keyCodeToUI(b0, b1, b2, b3) {
+        var d = Codes.describe(b0, b1, b2, b3)
+        if (d.menu === null)
+            return
+        _menu1.setCurIndex(d.menu)
+        switch (d.menu) {
+        case Codes.KEYBOARD:
+            _menu2_0.setKeycodeUSB(d.key1)
+            break
+        case Codes.MOUSE:
+            _menu2_1.setCurIndex(d.entry)
+            break
+        case Codes.MEDIA:
+            _menu2_2.setCurIndex(d.entry)
+            break
+        case Codes.COMBO:
+            _menu2_3_DL1.setCurIndex(d.modifier)
+            _menu2_3_KI2.setKeycodeUSB(d.key1)
+            _menu2_3_KI3.setKeycodeUSB(d.key2)
+            break
+        case Codes.MACRO:
+            refreshMacroFiles()
+            var times = 1
+            for (var i = 0; i < md_menu2_4.count; ++i) {
+                var config = ui_View.loadMacroIniConfig(md_menu2_4.get(i).textX) || []
+                if (config.length > 0 && Number(config[0]) === d.slot - 1) {
+                    _menu2_4_FLB.setCurIndex(i)
+                    times = Number(config[1])
+                }
+            }
+            playTimes = times
+            playMode = d.mode
+            break
+        case Codes.FIRE:
+            fireMode = d.targetEntry >= 0 ? 0 : 1
+            _menu2_5_DL.setCurIndex(d.targetEntry)
+            _menu2_5_KI.setKeycodeUSB(d.targetEntry >= 0 ? -1 : d.target)
+            fireSpeed_Slider.setCurIndex(d.speed)
+            fireTimes = d.repetitions
+            break
+        }
+    }
+
+    // --- first level ---
+
+    function clearSecondLevel() {
+        for (var field of keyFields)
+            field.setKeycodeUSB(-1)
+        for (var list of [_menu2_1, _menu2_2, _menu2_3_DL1, _menu2_4_FLB, _menu2_5_DL])
+            list.setCurIndex(-1)
+        playMode = 0
+        playTimes = 1
+        fireTimes = 10
+        fireSpeed_Slider.setCurIndex(-1)
+    }
+
+    function chooseFunction(k) {
+        if (!foolProofing()) {
+            _menu1.setCurIndex(Codes.MOUSE)
+            return
+        }
+        clearSecondLevel()
+        chkMacroKeyAndClear(curSlot)
+        if (k === Codes.LED)
+            writeCode(Codes.ledCode)
+    }
+
+    function chooseMouse(i) {
+        if (i < 0)
+            return
+        var code = Codes.mouseEntries[i].code
+        // Choosing LEFT keeps the left-button function: nothing to confirm.
+        if (!isLeft(code) && !foolProofing()) {
+            _menu2_1.setCurIndex(0)
+            return
+        }
+        writeCode(code)
+    }
+
+    function writeCombo() {
+        writeCode(Codes.comboCode(_menu2_3_DL1.getCurIndex(), _menu2_3_KI2.tmpKeycodeUSB,
+                                  _menu2_3_KI3.tmpKeycodeUSB))
+    }
+
+    // --- reset and apply ---
+
+    // The number inputs: committed by the page's RESET and APPLY, dropped by ALL RESET and
+    // ALL SAVE (they then show their values again).
+    function endInputs(commit) {
+        for (var input of [timesInput, fireTimesInput]) {
+            if (input.activeFocus && commit)
+                input.commit()
+            input.drop()
+        }
+    }
+
+    function pageResetKey() {
+        endInputs(true)
+        btnResetClicked()
+        if (curSlot < 0)
+            return
+        var code = _model.defaultCodeOf(curSlot)
+        // Resetting to the left button keeps the left-button function: nothing to confirm.
+        if (!isLeft(code) && !foolProofing())
+            return
+        chkMacroKeyAndClear(curSlot)
+        writeCode(code)
+        keyCodeToUI(code[0], code[1], code[2], code[3])
+    }
+
+    function pageApplyKey() {
+        mainIten.setProtectUI(800)
+        endInputs(true)
+        btnApplyClicked()
+        apply()
+    }
+
+    function apply() {
+        ui_View.setScrollPinSwap(_ScrollSwap_CHK.isSelect)
+        ui_View.ui_12H_SetKeyMatrix(_model.allCodes())
+    }
+
+    // ALL RESET and ALL SAVE of the bottom bar.
+    function pageReset() {
+        endInputs(false)
+        _model.resetAll()
+        showCurrent()
+    }
+    function pageApply() {
+        endInputs(false)
+        apply()
+    }
+
+    readonly property var keyFields: [_menu2_0, _menu2_3_KI2, _menu2_3_KI3, _menu2_5_KI]
+
+    Connections {
+        target: mainItem_Q7
+        function onMsg_KB(isDown, usbCode) {
+            for (var field of pageKey.keyFields)
+                field.detectKeyboard(isDown, usbCode)
+        }
+    }
+
+    // Keys reach this page while it is hidden too: a field left waiting would take a key the
+    // user types for the macro page. Leaving the page stops the wait.
+    onVisibleChanged: {
+        if (visible)
+            return
+        for (var field of keyFields)
+            field.isSelect = false
+    }
+    Connections {
+        target: mainIten
+        function onEmptyAreaPressed() {
+            if (fireTimesInput.activeFocus)
+                fireTimesInput.commit()
+            timesInput.drop()
+            fireTimesInput.drop()
+        }
+    }
+
+    ListModel { id: md_matrix }
+    ListModel { id: md_menu1 }
+    ListModel { id: md_menu2_1 }
+    ListModel { id: md_menu2_2 }
+    ListModel { id: md__menu2_3_DL1 }
+    ListModel { id: md_menu2_4 }
+    ListModel { id: md_menu2_5_DL }
+
+    Component.onCompleted: {
+        var digits = ["１", "２", "３", "４", "５", "６", "７", "８", "９"]
+        for (var d of digits)
+            md_matrix.append({ textX: "KEY " + d })
+        _menu_matrix.setCurIndex(3)
+        fillList(md_menu1, Codes.firstLevel)
+        fillList(md_menu2_1, Codes.mouseEntries)
+        fillList(md_menu2_2, Codes.mediaEntries)
+        fillList(md_menu2_5_DL, Codes.fireTargets)
+        for (var m of Codes.modifierLabels)
+            md__menu2_3_DL1.append({ textX: m })
+    }
+
+    Model_KeyDefine_Q7 {
+        id: _model
+        objectName: "_model"
+        x: 70
+        y: 90
+        onAllReset: pageKey.refreshMacroIndex()
+    }
+
+    Image {
+        x: 210
+        y: 110
+        width: 480
+        source: sourceLine
+    }
+
+    Checkbox {
+        id: _ScrollSwap_CHK
+        objectName: "_ScrollSwap_CHK"
+        x: 210 + 480 - width
+        y: 80
+        visible: false
+        chkStr: pageKey.str(108, "SCROLL SWAP")
+    }
+
+    // A drop-down that lifts itself over what follows while its list is open.
+    component Popup: DropdownList {
+        z: focus ? 2 : 0
+        onListOpened: focus = true
+        onListClosed: focus = false
+    }
+    component PopupFiles: FileListButton {
+        z: focus ? 2 : 0
+        onListOpened: focus = true
+        onListClosed: focus = false
+    }
+
+    Popup {
+        id: _menu_matrix
+        objectName: "_menu_matrix"
+        x: 210
+        y: 65
+        mdItems: md_matrix
+        accessibleName: "Button"
+        onListElementClicked: pageKey.showCurrent()
+    }
+
+    Item {
+        id: keyDefineMenuItem
+        objectName: "keyDefineMenuItem"
+        x: 210
+        y: 135
+        width: 480
+        height: 200
+        enabled: pageKey.curSlot >= 0
+        opacity: enabled ? 1.0 : 0.2
+        readonly property int choice: _menu1.defaultIndex
+        readonly property real secondX: _menu1.width + 60
+
+        Popup {
+            id: _menu1
+            objectName: "_menu1"
+            mdItems: md_menu1
+            accessibleName: "Function"
+            z: focus ? 3 : 1
+            onListElementClicked: function(index) { pageKey.chooseFunction(index) }
+        }
+
+        KeyInput_2 {
+            id: _menu2_0
+            objectName: "_menu2_0"
+            x: keyDefineMenuItem.secondX
+            visible: keyDefineMenuItem.choice === Codes.KEYBOARD
+            accessibleName: "Key"
+            onInputComplete: function(usbCode) { pageKey.writeCode(Codes.keyCode(usbCode)) }
+        }
+
+        PopupFiles {
+            id: _menu2_1
+            objectName: "_menu2_1"
+            x: keyDefineMenuItem.secondX
+            visible: keyDefineMenuItem.choice === Codes.MOUSE
+            mdItems: md_menu2_1
+            accessibleName: "Mouse function"
+            onListElementClicked: function(index) { pageKey.chooseMouse(index) }
+        }
+
+        PopupFiles {
+            id: _menu2_2
+            objectName: "_menu2_2"
+            x: keyDefineMenuItem.secondX
+            visible: keyDefineMenuItem.choice === Codes.MEDIA
+            mdItems: md_menu2_2
+            accessibleName: "Media function"
+            onListElementClicked: function(index) {
+                if (index >= 0)
+                    pageKey.writeCode(Codes.mediaCode(index))
+            }
+        }
+
+        Row {
+            y: _menu1.height + 20
+            spacing: 13
+            visible: keyDefineMenuItem.choice === Codes.COMBO
+            Popup {
+                id: _menu2_3_DL1
+                objectName: "_menu2_3_DL1"
+                mdItems: md__menu2_3_DL1
+                accessibleName: "Modifier"
+                onListElementClicked: pageKey.writeCombo()
+            }
+            KeyInput_2 {
+                id: _menu2_3_KI2
+                objectName: "_menu2_3_KI2"
+                accessibleName: "First key"
+                onInputComplete: pageKey.writeCombo()
+            }
+            KeyInput_2 {
+                id: _menu2_3_KI3
+                objectName: "_menu2_3_KI3"
+                accessibleName: "Second key"
+                onInputComplete: pageKey.writeCombo()
+            }
+        }
+
+        PopupFiles {
+            id: _menu2_4_FLB
+            objectName: "_menu2_4_FLB"
+            x: keyDefineMenuItem.secondX
+            visible: keyDefineMenuItem.choice === Codes.MACRO
+            mdItems: md_menu2_4
+            accessibleName: "Macro file"
+            onRequestToUpdateList: pageKey.refreshMacroFiles()
+            onListElementClicked: pageKey.setMacro()
+        }
+
+        Column {
+            y: _menu1.height + 20
+            spacing: 5
+            visible: keyDefineMenuItem.choice === Codes.MACRO
+            Row {
+                spacing: 5
+                RadioButton {
+                    objectName: "playMode0"
+                    index: 0
+                    chkStr: pageKey.str(96, "NORMAL PLAY")
+                    isSelect: pageKey.playMode === 0
+                    onClicked: function(index) { pageKey.choosePlayMode(index) }
+                }
+                NumberInput {
+                    id: timesInput
+                    objectName: "timesInput"
+                    value: pageKey.playTimes
+                    highest: 65535
+                    maximumLength: 5
+                    accessibleName: "Times"
+                    onCommitted: function(number) {
+                        pageKey.playTimes = number
+                        if (pageKey.playMode === 0)
+                            pageKey.setMacro()
+                    }
+                }
+                PageText { text: pageKey.str(97, "TIMES") }
+            }
+            RadioButton {
+                objectName: "playMode1"
+                index: 1
+                chkStr: pageKey.str(98, "ALWAYS REPEAT")
+                isSelect: pageKey.playMode === 1
+                onClicked: function(index) { pageKey.choosePlayMode(index) }
+            }
+            RadioButton {
+                objectName: "playMode2"
+                index: 2
+                chkStr: pageKey.str(99, "REPEAT ON PRESSED")
+                isSelect: pageKey.playMode === 2
+                onClicked: function(index) { pageKey.choosePlayMode(index) }
+            }
+        }
+
+        Item {
+            visible: keyDefineMenuItem.choice === Codes.FIRE
+            x: keyDefineMenuItem.secondX
+            width: 151
+            height: 200
+            // An open target list lies over the key field and the speed group.
+            z: _menu2_5_DL.focus ? 2 : 0
+
+            RadioButton {
+                objectName: "fireModeMouse"
+                x: -30
+                anchors.verticalCenter: _menu2_5_DL.verticalCenter
+                index: 0
+                accessibleName: "Mouse target"
+                isSelect: pageKey.fireMode === 0
+                onClicked: function(index) { pageKey.fireMode = index }
+            }
+            Popup {
+                id: _menu2_5_DL
+                objectName: "_menu2_5_DL"
+                mdItems: md_menu2_5_DL
+                accessibleName: "Fire target"
+                enabled: pageKey.fireMode === 0
+                opacity: enabled ? 1.0 : 0.2
+                onListElementClicked: pageKey.setFire()
+            }
+            RadioButton {
+                objectName: "fireModeKey"
+                x: -30
+                anchors.verticalCenter: _menu2_5_KI.verticalCenter
+                index: 1
+                accessibleName: "Key target"
+                isSelect: pageKey.fireMode === 1
+                onClicked: function(index) { pageKey.fireMode = index }
+            }
+            KeyInput_2 {
+                id: _menu2_5_KI
+                objectName: "_menu2_5_KI"
+                y: _menu2_5_DL.height + 8
+                accessibleName: "Fire key"
+                enabled: pageKey.fireMode === 1
+                opacity: enabled ? 1.0 : 0.2
+                onInputComplete: pageKey.setFire()
+            }
+            Column {
+                id: speedGroup
+                x: -60
+                y: _menu2_5_KI.y + _menu2_5_KI.height + 20
+                spacing: 4
+                GroupTitle { stringIndex: 3; fallback: "SPEED"; x: 0 }
+                Slider {
+                    id: fireSpeed_Slider
+                    objectName: "fireSpeed_Slider"
+                    accessibleName: "Speed"
+                    onSliderClicked: pageKey.setFire()
+                }
+            }
+            Image {
+                x: speedGroup.x + speedGroup.width + 20
+                y: speedGroup.y + speedGroup.height - height
+                width: 151
+                height: 23
+                source: sourceSlider
+                Text {
+                    anchors.centerIn: parent
+                    text: "FIRE【          】times"
+                    font.family: "Arial"
+                    font.bold: true
+                    font.pixelSize: globalSetting_size
+                    color: globalSetting_color_enable
+                }
+                NumberInput {
+                    id: fireTimesInput
+                    objectName: "fireTimesInput"
+                    anchors.centerIn: parent
+                    anchors.horizontalCenterOffset: -5
+                    value: pageKey.fireTimes
+                    highest: 255
+                    maximumLength: 3
+                    accessibleName: "Repetitions"
+                    onCommitted: function(number) {
+                        pageKey.fireTimes = number
+                        pageKey.setFire()
+                    }
+                }
+            }
+        }
+    }
+
+    // DEFAULT (reset) and APPLY at x 437 of the function area, outside it: they are not
+    // dimmed with it (RESET without a row does nothing).
+    ResetApplyFrame {
+        objectName: "keyResetApply"
+        x: keyDefineMenuItem.x + 437
+        y: keyDefineMenuItem.y
+        onResetClicked: pageKey.pageResetKey()
+        onApplyClicked: pageKey.pageApplyKey()
+    }
+
+    component PageText: Text {
+        font.bold: true
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        color: globalSetting_color_enable
+    }
+
+    // A number input: Return or Enter commits the typed number (an empty entry commits
+    // nothing); drop() shows the value again and gives up the focus.
+    component NumberInput: TextInput {
+        id: numberInput
+        property int value: 0
+        property int highest: 65535
+        property string accessibleName: ""
+        signal committed(int number)
+        function commit() {
+            if (text !== "")
+                committed(parseInt(text, 10))
+            drop()
+        }
+        function drop() {
+            focus = false
+            text = Qt.binding(function() { return String(numberInput.value) })
+        }
+        width: Math.max(contentWidth, 24)
+        horizontalAlignment: TextInput.AlignHCenter
+        text: String(value)
+        validator: IntValidator { bottom: 0; top: numberInput.highest }
+        selectByMouse: true
+        font.bold: true
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        color: activeFocus ? globalSetting_color : globalSetting_color_enable
+        Accessible.role: Accessible.EditableText
+        Accessible.name: accessibleName
+        Keys.onReturnPressed: commit()
+        Keys.onEnterPressed: commit()
+    }
 }

@@ -11,6 +11,8 @@ Rectangle {
     property ListModel mdItems: ListModel {}
     property alias lvItems: listView
     property string accessibleName: ""
+    // Rows are named by their whole line (textX then textR) rather than by textX alone.
+    property bool rowsNamedByLine: false
     // The name field being edited, if any.
     property Item editingField: null
 
@@ -106,7 +108,7 @@ Rectangle {
                 }
 
                 Accessible.role: Accessible.ListItem
-                Accessible.name: model.textX
+                Accessible.name: control.rowsNamedByLine ? model.textX + model.textR : model.textX
                 Accessible.selectable: true
                 Accessible.selected: ListView.isCurrentItem
                 Accessible.onPressAction: control.clickRow(index)
@@ -152,7 +154,7 @@ Rectangle {
                         if (activeFocus)
                             return
                         deselect()
-                        text = Qt.binding(function() { return model.textX })
+                        text = Qt.binding(function() { return model.textX !== undefined ? model.textX : "" })
                         if (control.editingField === nameField)
                             control.editingField = null
                     }

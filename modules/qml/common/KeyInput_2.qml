@@ -49,6 +49,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.description: label.text
     Accessible.checkable: true
     Accessible.checked: isSelect
     Accessible.onPressAction: click()

@@ -20,7 +20,22 @@ QtObject {
         var answer = answers[name];
         return typeof answer === "function" ? answer.apply(null, args) : answer;
     }
-    function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; }
+    // A small macro library in memory: name -> { lines, index, repeat }. It refuses a rename
+    // onto a taken name or one with a slash, as the real library does.
+    property var library: ({})
+
+    function reset() { calls = []; answers = ({}); savedApConfig = []; connectionState = "virtual"; library = ({}); }
+
+    // Puts macros into the library: names, or { name: lines }.
+    function addMacros(names) {
+        for (var i = 0; i < names.length; ++i)
+            library[names[i]] = { lines: [], index: -1, repeat: 1 };
+    }
+    // The answer set for `name`, else what the library in memory says.
+    function fromLibrary(name, args, fallback) {
+        var r = record(name, args);
+        return answers.hasOwnProperty(name) ? r : fallback();
+    }
 
     function setEnabled(on) { return record("setEnabled", arguments); }
     function playMedia_Index(i) { return record("playMedia_Index", arguments); }
@@ -66,4 +81,38 @@ QtObject {
     function ui_11H_SetDPISet(stages, codes, values) { return record("ui_11H_SetDPISet", arguments); }
     function ui_10H_SetLED8StageColor(type, list) { return record("ui_10H_SetLED8StageColor", arguments); }
     function ui_0DH_SetRGBLedEffect(effect, option1, option2, stored) { return record("ui_0DH_SetRGBLedEffect", arguments); }
+
+    // Button and macro pages.
+    function getMacroIniNames() { return fromLibrary("getMacroIniNames", arguments, function() {
+        return Object.keys(library).sort(function(a, b) { return a.toLowerCase() < b.toLowerCase() ? -1 : 1; })
+                   .map(function(n) { return n + ".bin"; }); }); }
+    function createMacroIni() { return fromLibrary("createMacroIni", arguments, function() {
+        for (var n = 1; ; ++n) {
+            var name = "Macro. " + ("00" + n).slice(-Math.max(3, String(n).length));
+            if (!library.hasOwnProperty(name)) { library[name] = { lines: [], index: -1, repeat: 1 }; return name; }
+        } }); }
+    function deleteMacroIni(name) { return fromLibrary("deleteMacroIni", arguments, function() {
+        if (!library.hasOwnProperty(name)) return false;
+        delete library[name]; return true; }); }
+    function renameMacroIniFile(oldName, newName) { return fromLibrary("renameMacroIniFile", arguments, function() {
+        if (!library.hasOwnProperty(oldName) || library.hasOwnProperty(newName) || newName === "" || newName.indexOf("/") >= 0) return;
+        library[newName] = library[oldName]; delete library[oldName]; }); }
+    function loadMacroIni(name) { return fromLibrary("loadMacroIni", arguments, function() {
+        return library.hasOwnProperty(name) ? library[name].lines.slice() : []; }); }
+    function saveMacroIni(name, lines) { return fromLibrary("saveMacroIni", arguments, function() {
+        if (!library.hasOwnProperty(name)) return false;
+        library[name].lines = lines.slice(); return true; }); }
+    function loadMacroIniConfig(name) { return fromLibrary("loadMacroIniConfig", arguments, function() {
+        return library.hasOwnProperty(name) ? [library[name].index, library[name].repeat] : []; }); }
+    function setMacroIniConfig(name, config) { return fromLibrary("setMacroIniConfig", arguments, function() {
+        if (library.hasOwnProperty(name)) { library[name].index = config[0]; library[name].repeat = config[1]; } }); }
+    function loadMacroIniFromFile(name) { return record("loadMacroIniFromFile", arguments); }
+    function saveMacroIniToFile(name) { return record("saveMacroIniToFile", arguments); }
+    function ui_13H_SetMacroKey(slot, name) { return record("ui_13H_SetMacroKey", arguments); }
+    function ui_12H_SetKeyMatrix(codes) { return record("ui_12H_SetKeyMatrix", arguments); }
+    function getKeydefine(slot) { var r = record("getKeydefine", arguments); return r === undefined ? [0, 0, 0, 0] : r[slot]; }
+    function getScrollPinSwap() { return answer("getScrollPinSwap", arguments, false); }
+    function setScrollPinSwap(on) { return record("setScrollPinSwap", arguments); }
+    function getMsgAns_FoolProofing() { return answer("getMsgAns_FoolProofing", arguments, false); }
+    function showWarning(title, text) { return record("showWarning", arguments); }
 }
