@@ -79,7 +79,10 @@ bool ApConfigStore::save(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    const bool ok = m_settings->status() == QSettings::NoError;
+    if (!ok)
+        emit writeFailed(m_settings->fileName());
+    return ok;
 }
 
 QVariantList ApConfigStore::load() const

@@ -61,6 +61,8 @@ public:
 signals:
     // The settings object was replaced by reset(); earlier pointers from settings() are gone.
     void reopened();
+    // The configuration could not be written to this file (a full disk, a read-only folder).
+    void writeFailed(const QString& path);
 
 private:
     QString m_settingFolder;

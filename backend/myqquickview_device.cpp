@@ -1,5 +1,6 @@
 // Device-operation bridge and pointer settings: the view host's slots forward to
 // DeviceBridge and PointerSettings.
+#include "apconfigstore.h"
 #include "connectionstatus.h"
 #include "desktoppointersystem.h"
 #include "devicebridge.h"
@@ -38,6 +39,9 @@ void myQQuickView::initDevice()
     m_connection = new ConnectionStatus(this);
     connect(m_connection, &ConnectionStatus::stateChanged, this,
             &myQQuickView::connectionStateChanged);
+    // Settings that did not reach the disk are told too, once per burst.
+    connect(m_profiles, &ProfileStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
+    connect(m_apConfig, &ApConfigStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     // Queued: the box waits for the user, and must not do so inside the code that failed.
     connect(
         m_connection, &ConnectionStatus::failureToTell, this,

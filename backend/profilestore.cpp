@@ -82,7 +82,10 @@ bool ProfileStore::setValue(const QString& key, const QVariant& value)
     QSettings* settings = current();
     settings->setValue(key, value);
     settings->sync();
-    return settings->status() == QSettings::NoError;
+    const bool ok = settings->status() == QSettings::NoError;
+    if (!ok)
+        emit writeFailed(settings->fileName());
+    return ok;
 }
 
 QString ProfileStore::slotFilePath(int i) const

@@ -93,6 +93,8 @@ public:
 signals:
     // Slot `profile` got a new file and settings object (import or reset).
     void slotReplaced(int profile);
+    // A value could not be written to this file (a full disk, a read-only folder).
+    void writeFailed(const QString& path);
 
 private:
     // Replaces slot `profile` by the checked content of `source`; on failure names the file

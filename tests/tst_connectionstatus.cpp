@@ -4,6 +4,7 @@
 #include "connectionstatus.h"
 #include "devicerows.h"
 #include "dialogs.h"
+#include "fulldisk.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
 #include "shellfixture.h"
@@ -11,6 +12,7 @@
 #include "virtualmouse.h"
 #include "widget.h"
 
+#include <QDir>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -203,6 +205,36 @@ private slots:
             QVERIFY(dialogs.lastText.contains(QStringLiteral("did not take")));
         }
         Dialogs::install(nullptr);
+    }
+
+    // Settings that cannot reach the disk (here a full one) are told once per burst, with
+    // the file, whichever store failed; through the view, as the documents reach them.
+    void unsavedSettingsReachTheUser()
+    {
+        FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.why()));
+        QVERIFY(copyTree(shellSourceDir() + QStringLiteral("/modules/setting"),
+                         disk.path() + QStringLiteral("/modules/setting")));
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(disk.path()));
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        {
+            myQQuickView view;
+            QVERIFY(disk.fill());
+            const QVariantList values{QString(4000, QLatin1Char('x'))};
+            view.ui_11H_SetDPISet(2, {1, 2}, values);
+            view.saveApConfig(values);
+            QTRY_COMPARE(dialogs.warnings, 1);
+            QVERIFY2(dialogs.lastText.contains(QStringLiteral("p1.bin")) ||
+                         dialogs.lastText.contains(QStringLiteral("apConfig.bin")),
+                     qPrintable(dialogs.lastText));
+            QTest::qWait(50);
+            QCOMPARE(dialogs.warnings, 1);
+        }
+        Dialogs::install(nullptr);
+        QDir::setCurrent(old);
     }
 
     // The object's inherited thread can be started from a document; it must end, and the
