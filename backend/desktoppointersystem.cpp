@@ -15,36 +15,18 @@ class UnappliedPointerSystem : public PointerSystem
 {
 public:
     bool canApply(Setting) const override { return false; }
-    bool setCursorSpeed(int v) override { return keep(&m_speed, v); }
-    bool cursorSpeed(int* v) override { return give(v, m_speed); }
-    bool setWheelScrollLines(int v) override { return keep(&m_lines, v); }
-    bool wheelScrollLines(int* v) override { return give(v, m_lines); }
-    bool setDoubleClickTime(int v) override { return keep(&m_doubleClickMs, v); }
-    bool doubleClickTime(int* v) override { return give(v, m_doubleClickMs); }
-    bool setAcceleration(bool on) override
-    {
-        m_acceleration = on;
-        return false;
-    }
-    bool acceleration(bool* on) override
-    {
-        *on = m_acceleration;
-        return false;
-    }
+    bool setCursorSpeed(int v) override { return m_speed.set(v); }
+    bool cursorSpeed(int* v) override { return m_speed.get(v); }
+    bool setWheelScrollLines(int v) override { return m_lines.set(v); }
+    bool wheelScrollLines(int* v) override { return m_lines.get(v); }
+    bool setDoubleClickTime(int v) override { return m_doubleClickMs.set(v); }
+    bool doubleClickTime(int* v) override { return m_doubleClickMs.get(v); }
+    bool setAcceleration(bool on) override { return m_acceleration.set(on); }
+    bool acceleration(bool* on) override { return m_acceleration.get(on); }
 
 private:
-    static bool keep(int* field, int v)
-    {
-        *field = v;
-        return false;
-    }
-    static bool give(int* out, int v)
-    {
-        *out = v;
-        return false;
-    }
-    int m_speed = 10, m_lines = 3, m_doubleClickMs = 500;
-    bool m_acceleration = true;
+    UnappliedValue<int> m_speed{10}, m_lines{3}, m_doubleClickMs{500};
+    UnappliedValue<bool> m_acceleration{true};
 };
 
 bool names(const QStringList& desktops, const QString& name)

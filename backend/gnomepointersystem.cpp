@@ -79,14 +79,12 @@ bool GnomePointerSystem::cursorSpeed(int* speed)
 
 bool GnomePointerSystem::setWheelScrollLines(int lines)
 {
-    m_lines = lines;
-    return false;
+    return m_lines.set(lines);
 }
 
 bool GnomePointerSystem::wheelScrollLines(int* lines)
 {
-    *lines = m_lines;
-    return false;
+    return m_lines.get(lines);
 }
 
 bool GnomePointerSystem::setDoubleClickTime(int ms)

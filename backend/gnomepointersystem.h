@@ -35,5 +35,5 @@ public:
 
 private:
     _GSettings* m_mouse = nullptr;
-    int m_lines = 3;
+    UnappliedValue<int> m_lines{3};
 };

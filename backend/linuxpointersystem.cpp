@@ -208,26 +208,22 @@ bool LinuxPointerSystem::cursorSpeed(int* speed)
 
 bool LinuxPointerSystem::setWheelScrollLines(int lines)
 {
-    m_lines = lines;
-    return false;
+    return m_lines.set(lines);
 }
 
 bool LinuxPointerSystem::wheelScrollLines(int* lines)
 {
-    *lines = m_lines;
-    return false;
+    return m_lines.get(lines);
 }
 
 bool LinuxPointerSystem::setDoubleClickTime(int ms)
 {
-    m_doubleClickMs = ms;
-    return false;
+    return m_doubleClickMs.set(ms);
 }
 
 bool LinuxPointerSystem::doubleClickTime(int* ms)
 {
-    *ms = m_doubleClickMs;
-    return false;
+    return m_doubleClickMs.get(ms);
 }
 
 bool LinuxPointerSystem::setAcceleration(bool on)

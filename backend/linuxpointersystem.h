@@ -66,7 +66,7 @@ private:
 
     // What was last asked for, answered when the session cannot be read.
     int m_speed = 10;
-    int m_lines = 3;
-    int m_doubleClickMs = 500;
+    UnappliedValue<int> m_lines{3};
+    UnappliedValue<int> m_doubleClickMs{500};
     bool m_acceleration = true;
 };

@@ -31,3 +31,19 @@ public:
     virtual bool setAcceleration(bool on) = 0;
     virtual bool acceleration(bool* on) = 0;
 };
+
+// A setting the platform has no place for: the value is kept, and every set and get
+// reports it as not applied.
+template <typename T> struct UnappliedValue {
+    T value;
+    bool set(T v)
+    {
+        value = v;
+        return false;
+    }
+    bool get(T* out) const
+    {
+        *out = value;
+        return false;
+    }
+};
