@@ -85,16 +85,9 @@ def action_lines(program):
     return [n.name for n in rows]
 
 
-def show_page(program, name):
-    program.click(name)
-    wait_for("the %s page" % name,
-             lambda: program.find(name, (q7e2e.pyatspi.ROLE_PANEL,), True))
-    time.sleep(0.6)
-
-
 def first_run(path):
     with q7e2e.Program(path) as program:
-        show_page(program, "MACRO")
+        program.show_page("MACRO")
         program.click("Add")
         macro = wait_for("the new macro", lambda: [n.name for n in q7e2e.walk(program.app)
                          if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and is_showing(n)
@@ -111,7 +104,7 @@ def first_run(path):
         assert lines[:4] == ["H" + DOWN, "H" + UP, "I" + DOWN, "I" + UP], lines
         assert lines[4] == "1000" + DELAY, lines
 
-        show_page(program, "KEY")
+        program.show_page("KEY")
         choose(program, "Button", "MIDDLE BUTTON")
         choose(program, "Function", "MACRO")
         choose(program, "Macro file", macro)
@@ -140,11 +133,11 @@ def first_run(path):
 
 def second_run(path, macro, lines):
     with q7e2e.Program(path) as program:
-        show_page(program, "MACRO")
+        program.show_page("MACRO")
         click(node(program, macro, "ROLE_LIST_ITEM"))
         wait_for("the macro's lines again", lambda: action_lines(program) == lines)
 
-        show_page(program, "KEY")
+        program.show_page("KEY")
         choose(program, "Button", "FORWARD BUTTON")
         key = node(program, "Key", "ROLE_PUSH_BUTTON")
         assert key.description == "KEY 【 K 】", key.description

@@ -19,13 +19,6 @@ def new_commands(since):
     return wire_commands()[since:]
 
 
-def open_page(program, name):
-    program.click(name)
-    wait_for("the %s page" % name,
-             lambda: program.find(name, (q7e2e.pyatspi.ROLE_PANEL,), True))
-    time.sleep(0.5)
-
-
 def checked(node):
     return node.getState().contains(q7e2e.pyatspi.STATE_CHECKED)
 
@@ -37,7 +30,7 @@ def showing(program, name):
 
 def main():
     with q7e2e.Program(sys.argv[1]) as program:
-        open_page(program, "SENSOR")
+        program.show_page("SENSOR")
 
         # A new value for stage 1 through its value menu: 11H at once.
         since = len(wire_commands())
@@ -59,7 +52,7 @@ def main():
         assert 0x11 not in sent, "APPLY sent the DPI set"
 
         # Lighting off, applied.
-        open_page(program, "COLOR")
+        program.show_page("COLOR")
         power = program.button("LED POWER ON")
         if checked(power):
             click(power)

@@ -105,6 +105,12 @@ class Program:
     def click(self, name, button=1):
         click(self.button(name), button)
 
+    def show_page(self, name):
+        """Clicks the function `name` and waits until its page shows and has slid in."""
+        self.click(name)
+        wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
+        time.sleep(0.6)
+
 
 def walk(node, depth=0):
     if node is None or depth > 60:
