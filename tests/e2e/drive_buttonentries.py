@@ -7,10 +7,13 @@
 - APPLY takes a repetitions entry that was typed without Return.
 - A macro bound in P02 gets a device slot of its own: the slot of the macro that P01's button
   plays is neither overwritten nor released.
+- A recording of more keys than a macro keeps stops at the most it keeps, saves them and
+  says so.
 Checked on the virtual mouse's wire log and in the profile and macro files.
 """
 import os
 import re
+import subprocess
 import sys
 import time
 
@@ -90,6 +93,19 @@ def main():
         program.show_page("MACRO")
         first_macro = new_macro(program, "a")
         second_macro = new_macro(program, "b")
+
+        # 520 presses are 1040 lines: the recording stops at 1024, and they are saved.
+        program.click("Add")
+        time.sleep(0.5)
+        program.click("Record")
+        time.sleep(0.3)
+        subprocess.run(["xdotool", "key", "--delay", "8"] + ["a", "s"] * 260, check=True)
+        wait_for("the notice", lambda: program.find(
+            "Recording stopped: a macro keeps at most 1024 actions.", None, True))
+        full = max(os.listdir(os.path.join(folder, "macro")))
+        total = ini_value(os.path.join(folder, "macro", full), "config", "total")
+        log("%s holds %s lines" % (full, total))
+        assert total == "1024", "the recording saved %s lines" % total
 
         program.show_page("KEY")
         # A key field waiting for MIDDLE, then RIGHT chosen and G pressed.
