@@ -86,6 +86,8 @@ public slots:
     bool saveProfile(QVariant profile);
     bool resetProfile(QVariant profile);
     QVariantList getKeydefine(QVariant matrixId);
+    // The mouse's macro slot indexes (0..11) that the button codes of the other profiles use.
+    QVariantList getMacroIndexUsedByOtherProfiles();
 
     // macro library
     void loadMacroIniFromFile(QVariant name);

@@ -80,3 +80,8 @@ QVariantList myQQuickView::getKeydefine(QVariant matrixId)
 {
     return m_profiles->keydefine(matrixId, hid ? hid->currentDevice : 1);
 }
+
+QVariantList myQQuickView::getMacroIndexUsedByOtherProfiles()
+{
+    return m_profiles->macroIndexesUsed(m_profiles->currentProfile());
+}

@@ -242,6 +242,36 @@ QVariantList ProfileStore::keydefine(const QVariant& matrixId, uint device) cons
     return result;
 }
 
+QVariantList ProfileStore::macroIndexesUsed(int except) const
+{
+    constexpr int kMacroType = 0x09;
+    constexpr int kMouseMacroSlots = 12;
+    bool used[kMouseMacroSlots] = {};
+    for (int i = 0; i < m_slots.size(); ++i) {
+        if (i == except)
+            continue;
+        for (int button = 0; button < kMouseButtons; ++button) {
+            const QVariantList code =
+                m_slots.at(i)
+                    ->value(QStringLiteral("keydefine_Q7/") + QString::number(button))
+                    .toList();
+            if (code.size() != 4)
+                continue;
+            bool typeOk = false;
+            bool slotOk = false;
+            const int type = code.at(0).toInt(&typeOk);
+            const int slot = code.at(2).toInt(&slotOk);
+            if (typeOk && slotOk && type == kMacroType && slot >= 1 && slot <= kMouseMacroSlots)
+                used[slot - 1] = true;
+        }
+    }
+    QVariantList result;
+    for (int index = 0; index < kMouseMacroSlots; ++index)
+        if (used[index])
+            result.append(index);
+    return result;
+}
+
 void ProfileStore::syncFW(uint device, const PictureReader& readPicture)
 {
     if (device != kKeyboardDevice || !readPicture)

@@ -85,6 +85,11 @@ public:
     // The stored function code of one button: "keydefine/<id>" for the keyboard (device 0),
     // "keydefine_Q7/<id>" for the mouse (device 1), as strings; empty otherwise.
     QVariantList keydefine(const QVariant& matrixId, uint device) const;
+    // The mouse's macro slot indexes (0..11, device slot - 1) that a stored button code
+    // (09 mode slot 00) of any profile but `except` refers to, each once, in rising order.
+    // The mouse keeps one set of macro slots for all profiles, so a slot is free only when
+    // no profile refers to it.
+    QVariantList macroIndexesUsed(int except) const;
 
     // Keyboard only (device 0): copies user pictures 0..4 from the device into the current
     // slot as "userPicture/<index>". Does nothing for any other device.

@@ -87,6 +87,8 @@ private slots:
     void outOfRangeIndexes();
     void keydefine_data();
     void keydefine();
+    void macroIndexesUsed_data();
+    void macroIndexesUsed();
     void syncFWKeyboard();
     void syncFWMouseTouchesNothing();
     void shippedProfiles_data();
@@ -528,6 +530,38 @@ void TstProfileStore::keydefine()
     ProfileStore store(folder());
     store.setValue("keydefine_Q7/6", QVariantList{9, 1, 2, 0});
     QCOMPARE(store.keydefine(id, device), expected);
+}
+
+void TstProfileStore::macroIndexesUsed_data()
+{
+    QTest::addColumn<QByteArray>("p1");
+    QTest::addColumn<QByteArray>("p2");
+    QTest::addColumn<int>("except");
+    QTest::addColumn<QVariantList>("expected");
+    const QByteArray none = "[keydefine_Q7]\n0=1, 0, 240, 0\n";
+    QTest::newRow("a macro in another profile")
+        << QByteArray("[keydefine_Q7]\n2=9, 0, 1, 0\n") << none << 1 << QVariantList{0};
+    QTest::newRow("the excepted profile does not count")
+        << QByteArray("[keydefine_Q7]\n2=9, 0, 1, 0\n") << none << 0 << QVariantList{};
+    QTest::newRow("both profiles, each slot once, rising")
+        << QByteArray("[keydefine_Q7]\n2=9, 0, 12, 0\n15=9, 2, 3, 0\n")
+        << QByteArray("[keydefine_Q7]\n0=9, 1, 3, 0\n") << 5 << QVariantList{2, 11};
+    QTest::newRow("slots outside 1..12, short codes, texts and keyboard keys do not count")
+        << QByteArray("[keydefine_Q7]\n1=9, 0, 0, 0\n2=9, 0, 13, 0\n3=9, 0, 4\n4=9, 0, x, 0\n"
+                      "5=0, 0, 9, 0\n16=9, 0, 5, 0\n[keydefine]\n1=9, 0, 6, 0\n")
+        << none << 1 << QVariantList{};
+}
+
+void TstProfileStore::macroIndexesUsed()
+{
+    QFETCH(QByteArray, p1);
+    QFETCH(QByteArray, p2);
+    QFETCH(int, except);
+    QFETCH(QVariantList, expected);
+    QVERIFY(writeText(slotPath(0), p1));
+    QVERIFY(writeText(slotPath(1), p2));
+    ProfileStore store(folder());
+    QCOMPARE(store.macroIndexesUsed(except), expected);
 }
 
 void TstProfileStore::syncFWKeyboard()

@@ -271,6 +271,11 @@ QList<Row> rows()
          saves("export.pf")},
         {"resetProfile", RUN(resetProfile(0)), RUN(profiles()->resetProfile(0))},
         {"getKeydefine", GET(getKeydefine(5)), GET(profiles()->keydefine(5, 1))},
+        {"getMacroIndexUsedByOtherProfiles", GET(getMacroIndexUsedByOtherProfiles()),
+         GET(profiles()->macroIndexesUsed(v.profiles()->currentProfile())), nullptr,
+         [](Fixture& f) {
+             f.view->profiles()->slot(3)->setValue("keydefine_Q7/2", QVariantList{9, 0, 4, 0});
+         }},
 
         // macro library
         {"loadMacroIniFromFile", RUN(loadMacroIniFromFile("M7")),

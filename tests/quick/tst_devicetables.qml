@@ -144,7 +144,8 @@ TestCase {
         compare(Lighting.isOnDefault(data.list), data.onAfterReset)
     }
 
-    // Stored codes read back into menu choices. menu null: no menu changes.
+    // Stored codes read back into menu choices. menu -1 with `unknown`: a code no table names,
+    // shown by its bytes.
     function test_describe_data() {
         return [
             { tag: "KEYBOARD A", code: [0, 0, 4, 0], menu: 0, fields: { key1: 4 } },
@@ -153,27 +154,27 @@ TestCase {
             { tag: "all zero", code: [0, 0, 0, 0], menu: 3, fields: { modifier: 0, key1: 0, key2: 0 } },
             { tag: "LEFT", code: [1, 0, 0xF0, 0], menu: 1, fields: { entry: 0, label: "LEFT" } },
             { tag: "FORWARD", code: [1, 0, 0xF4, 0], menu: 1, fields: { entry: 4 } },
-            { tag: "mouse F5: no entry", code: [1, 0, 0xF5, 0], menu: 1, fields: { entry: -1 } },
-            { tag: "mouse with byte 1", code: [1, 1, 0xF0, 0], menu: null },
+            { tag: "mouse F5: unknown", code: [1, 0, 0xF5, 0], menu: -1, fields: { unknown: true, label: "01 00 F5 00" } },
+            { tag: "mouse with byte 1", code: [1, 1, 0xF0, 0], menu: -1, fields: { unknown: true, label: "01 01 F0 00" } },
             { tag: "MAIL", code: [3, 0, 0x8A, 0x01], menu: 2, fields: { entry: 8, label: "MAIL" } },
             { tag: "WWW FAVORITES", code: [3, 0, 0x2A, 0x02], menu: 2, fields: { entry: 17 } },
-            { tag: "unknown media", code: [3, 0, 0x01, 0x00], menu: 2, fields: { entry: -1 } },
-            { tag: "media 03 00 00 00", code: [3, 0, 0, 0], menu: null },
+            { tag: "unknown media", code: [3, 0, 0x01, 0x00], menu: -1, fields: { unknown: true, label: "03 00 01 00" } },
+            { tag: "media 03 00 00 00", code: [3, 0, 0, 0], menu: -1, fields: { unknown: true } },
             { tag: "SCROLL UP", code: [4, 0, 1, 0], menu: 1, fields: { entry: 9 } },
             { tag: "SCROLL DOWN", code: [4, 0, 2, 0], menu: 1, fields: { entry: 10 } },
-            { tag: "wheel 3", code: [4, 0, 3, 0], menu: null },
+            { tag: "wheel 3", code: [4, 0, 3, 0], menu: -1, fields: { unknown: true } },
             { tag: "DPI +", code: [7, 0, 1, 0], menu: 1, fields: { entry: 6 } },
             { tag: "DPI SWITCH", code: [7, 0, 3, 0], menu: 1, fields: { entry: 8, label: "DPI SWITCH" } },
-            { tag: "DPI 4 is no DPI function", code: [7, 0, 4, 0], menu: null },
-            { tag: "DPI 0 is no DPI function", code: [7, 0, 0, 0], menu: null },
+            { tag: "DPI 4 is no DPI function", code: [7, 0, 4, 0], menu: -1, fields: { unknown: true } },
+            { tag: "DPI 0 is no DPI function", code: [7, 0, 0, 0], menu: -1, fields: { unknown: true, label: "07 00 00 00" } },
             { tag: "macro", code: [9, 2, 5, 0], menu: 4, fields: { mode: 2, slot: 5 } },
             { tag: "TRIPLE CLICK", code: [0x0A, 0xF0, 0x21, 3], menu: 1, fields: { entry: 5 } },
             { tag: "fire LEFT", code: [0x0A, 0xF0, 0x21, 4], menu: 5, fields: { targetEntry: 0, speed: 6, repetitions: 4 } },
             { tag: "fire key target", code: [0x0A, 0x04, 255, 10], menu: 5, fields: { targetEntry: -1, target: 4, speed: 0 } },
             { tag: "fire interval below 10", code: [0x0A, 0xF1, 3, 1], menu: 5, fields: { speed: 7 } },
             { tag: "LED CONTROL", code: [0x0B, 0, 0, 0], menu: 6 },
-            { tag: "LED with parameter", code: [0x0B, 0, 1, 0], menu: null },
-            { tag: "type 5", code: [5, 0, 3, 0], menu: -1 },
+            { tag: "LED with parameter", code: [0x0B, 0, 1, 0], menu: -1, fields: { unknown: true, label: "0B 00 01 00" } },
+            { tag: "type 5", code: [5, 0, 3, 0], menu: -1, fields: { unknown: true, label: "05 00 03 00" } },
             { tag: "texts", code: ["1", "0", "241", "0"], menu: 1, fields: { entry: 1 } },
         ]
     }

@@ -255,19 +255,29 @@ SceneCase {
     }
 
     // An unfinished number entry (NORMAL PLAY times, fire repetitions) is taken by the page's
-    // RESET and APPLY and dropped by ALL RESET and ALL SAVE.
+    // APPLY and dropped by its DEFAULT (which sends nothing), by ALL RESET and by ALL SAVE.
+    // lockTakesFocus: the view lock takes the focus away, as the real view host does when
+    // APPLY disables it.
     function test_unfinishedEntry_data() {
         return [
             { tag: "times, APPLY takes it", input: "timesInput", button: "applyButton", taken: true },
-            { tag: "times, RESET takes it", input: "timesInput", button: "resetButton", taken: true },
+            { tag: "times, APPLY takes it before the lock", input: "timesInput", button: "applyButton",
+              taken: true, lockTakesFocus: true },
+            { tag: "times, DEFAULT drops it", input: "timesInput", button: "resetButton", taken: false },
             { tag: "times, ALL SAVE drops it", input: "timesInput", total: "Apply", taken: false },
             { tag: "times, ALL RESET drops it", input: "timesInput", total: "Reset", taken: false },
             { tag: "repetitions, APPLY takes it", input: "fireTimesInput", button: "applyButton", taken: true },
+            { tag: "repetitions, APPLY takes it before the lock", input: "fireTimesInput",
+              button: "applyButton", taken: true, lockTakesFocus: true },
+            { tag: "repetitions, DEFAULT drops it", input: "fireTimesInput", button: "resetButton",
+              taken: false, code: [1, 0, 0xF1, 0] },
             { tag: "repetitions, ALL SAVE drops it", input: "fireTimesInput", total: "Apply", taken: false },
         ]
     }
     function test_unfinishedEntry(data) {
         keyPage()
+        if (data.lockTakesFocus)
+            ui_View.answers.setEnabled = function(on) { if (!on) root.forceActiveFocus() }
         if (data.input === "timesInput") {
             bind(1, "M1")
         } else {
@@ -286,10 +296,48 @@ SceneCase {
         verify(!input.activeFocus)
         if (data.input === "timesInput") {
             compare(calls("setMacroIniConfig:M1:0,7").length, data.taken ? 1 : 0)
+            compare(calls("ui_13H").length, data.taken ? 1 : 0)
         } else {
-            compare(code(1), data.taken ? [0x0A, 0xF0, 10, 7] : before)
+            compare(code(1), data.taken ? [0x0A, 0xF0, 10, 7] : (data.code || before))
         }
         compare(input.text, data.taken ? "7" : (data.input === "timesInput" ? "1" : "10"))
+        if (data.button === "applyButton")
+            compare(calls("ui_12H"), ["ui_12H_SetKeyMatrix:" + part(page, "_model").allCodes().join(",")])
+    }
+
+    // A typed number is brought into its range when committed: what the input shows, what is
+    // stored and what is sent are the same number.
+    function test_typedNumberClamped_data() {
+        return [
+            { tag: "repetitions above 255", input: "fireTimesInput", typed: "999", shown: "255", code: [0x0A, 0xF0, 10, 255] },
+            { tag: "repetitions 255", input: "fireTimesInput", typed: "255", shown: "255", code: [0x0A, 0xF0, 10, 255] },
+            { tag: "repetitions 256", input: "fireTimesInput", typed: "256", shown: "255", code: [0x0A, 0xF0, 10, 255] },
+            { tag: "times above 65535", input: "timesInput", typed: "99999", shown: "65535", config: "M1:0,65535" },
+            { tag: "times 65536", input: "timesInput", typed: "65536", shown: "65535", config: "M1:0,65535" },
+            { tag: "times 65535", input: "timesInput", typed: "65535", shown: "65535", config: "M1:0,65535" },
+        ]
+    }
+    function test_typedNumberClamped(data) {
+        keyPage()
+        if (data.input === "timesInput") {
+            bind(1, "M1")
+        } else {
+            row(1)
+            first(5)
+            part(page, "_menu2_5_DL").chooseRow(0)
+        }
+        ui_View.calls = []
+        typeInto(data.input, data.typed)
+        keyClick(Qt.Key_Return)
+        compare(part(page, data.input).text, data.shown)
+        if (data.code) {
+            compare(code(1), data.code)
+            compare(page.fireTimes, Number(data.shown))
+        } else {
+            compare(calls("setMacroIniConfig").pop(), "setMacroIniConfig:" + data.config)
+            compare(ui_View.library.M1.repeat, Number(data.shown))
+            compare(page.playTimes, Number(data.shown))
+        }
     }
 
     function test_applySendsAllSixteenSlots() {
@@ -366,6 +414,130 @@ SceneCase {
         compare(part(page, "_menu_matrix").getCurIndex(), 3)
         compare(part(page, "_menu1").getCurIndex(), 1)
         compare(part(page, "_menu2_1").getCurIndex(), 4)
+    }
+
+    // A key field stops waiting once what it edits is no longer shown: the next key pressed
+    // anywhere must not land in the button chosen since. change: "row" another button row,
+    // "profile" the page re-read for another profile.
+    function test_keyFieldStopsWaiting_data() {
+        return [
+            { tag: "keyboard field, another row", first: 0, field: "_menu2_0", change: "row" },
+            { tag: "keyboard field, another profile", first: 0, field: "_menu2_0", change: "profile" },
+            { tag: "combo field, another row", first: 3, field: "_menu2_3_KI2", change: "row" },
+            { tag: "fire key field, another row", first: 5, field: "_menu2_5_KI", change: "row", keyMode: true },
+        ]
+    }
+    function test_keyFieldStopsWaiting(data) {
+        keyPage()
+        row(2)
+        first(data.first)
+        if (data.keyMode)
+            part(page, "fireModeKey").Accessible.pressAction()
+        var field = part(page, data.field)
+        field.Accessible.pressAction()
+        verify(field.isSelect)
+        if (data.change === "row")
+            row(1)
+        else
+            page.initUI()
+        verify(!field.isSelect, "still waiting")
+        root.detectKeyboard(true, 0x0A)
+        wait(0)
+        compare(code(1), [1, 0, 0xF1, 0], "the right button keeps right click")
+        compare(code(2), [1, 0, 0xF2, 0])
+    }
+
+    // The mouse keeps one set of macro slots for all profiles: a slot that another profile's
+    // button plays is neither released nor given to another macro.
+    function test_macroSlotsOfOtherProfiles() {
+        keyPage(null, { M1: 0 })
+        ui_View.library.M1.repeat = 5
+        ui_View.answers.getMacroIndexUsedByOtherProfiles = [0]
+        bind(1, "M2")
+        compare(code(1), [9, 0, 2, 0])
+        compare(slotOf("M1"), 0, "the other profile's macro keeps its slot")
+        compare(ui_View.library.M1.repeat, 5, "and its times")
+        compare(slotOf("M2"), 1)
+        compare(calls("ui_13H"), ["ui_13H_SetMacroKey:2:M2"])
+    }
+
+    // All twelve slots taken in other profiles: a thirteenth macro is refused.
+    function test_twelveSlotLimitAcrossProfiles() {
+        keyPage()
+        ui_View.answers.getMacroIndexUsedByOtherProfiles = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]
+        bind(1, "M1")
+        compare(code(1), [0, 0, 0, 0])
+        compare(slotOf("M1"), -1)
+        compare(calls("ui_13H"), [])
+        compare(calls("showWarning").length, 1)
+    }
+
+    // A profile slot without a usable stored code shows (and would apply) the default code of
+    // that button, never the code the previous profile left in the page.
+    function test_missingStoredCodeShowsDefault_data() {
+        return [
+            { tag: "no value", stored: [] },
+            { tag: "three numbers", stored: ["1", "0", "241"] },
+            { tag: "not a number", stored: ["x", "0", "0", "0"] },
+            { tag: "empty texts", stored: ["", "", "", ""] },
+            { tag: "above a byte", stored: ["1", "0", "256", "0"] },
+            { tag: "a fraction", stored: ["1", "0", "240.5", "0"] },
+        ]
+    }
+    function test_missingStoredCodeShowsDefault(data) {
+        var first = defaults.slice()
+        first[1] = [0x0B, 0, 0, 0]
+        keyPage(first)
+        row(1)
+        compare(part(page, "_menu1").getCurIndex(), 6)
+        var next = defaults.slice()
+        next[1] = data.stored
+        ui_View.answers.getKeydefine = next
+        page.initUI()
+        compare(code(1), [1, 0, 0xF1, 0])
+        compare(part(page, "_menu1").getCurIndex(), 1)
+        compare(part(page, "_menu2_1").getCurIndex(), 1)
+        ui_View.calls = []
+        part(page, "applyButton").Accessible.pressAction()
+        compare(calls("ui_12H"), ["ui_12H_SetKeyMatrix:" + [].concat.apply([], defaults).join(",")])
+    }
+
+    // A stored code that no menu offers shows as no function with its bytes, whatever the row
+    // shown before; APPLY sends it back unchanged.
+    function test_unknownCodeShowsItsBytes_data() {
+        return [
+            { tag: "DPI 0", code: [7, 0, 0, 0], text: "【 07 00 00 00 】" },
+            { tag: "mouse with a parameter", code: [1, 1, 0xF0, 0], text: "【 01 01 F0 00 】" },
+            { tag: "mouse button F5", code: [1, 0, 0xF5, 0], text: "【 01 00 F5 00 】" },
+            { tag: "media without usage", code: [3, 0, 0, 0], text: "【 03 00 00 00 】" },
+            { tag: "LED with a parameter", code: [0x0B, 0, 1, 0], text: "【 0B 00 01 00 】" },
+            { tag: "type 5", code: [5, 0, 3, 0], text: "【 05 00 03 00 】" },
+            { tag: "type FF", code: [0xFF, 0xFF, 0xFF, 0xFF], text: "【 FF FF FF FF 】" },
+        ]
+    }
+    function test_unknownCodeShowsItsBytes(data) {
+        var codes = defaults.slice()
+        codes[1] = [0, 0, 4, 0]
+        codes[6] = data.code
+        keyPage(codes)
+        part(root, "fnButton0").Accessible.pressAction()
+        tryCompare(page, "visible", true)
+        ui_View.calls = []
+        row(1)
+        compare(part(page, "_menu1").getCurIndex(), 0)
+        verify(part(page, "_menu2_0").visible)
+        row(6)
+        compare(part(page, "_menu1").getCurIndex(), -1)
+        verify(!part(page, "_menu2_0").visible, "the keyboard field of the row before is hidden")
+        var shown = part(page, "unknownCode")
+        verify(shown.visible)
+        compare(shown.Accessible.description, data.text)
+        part(page, "applyButton").Accessible.pressAction()
+        compare(calls("ui_12H"), ["ui_12H_SetKeyMatrix:" + [].concat.apply([], codes).join(",")])
+        // Another function for the button hides the bytes.
+        first(6)
+        verify(!shown.visible)
+        compare(code(6), [0x0B, 0, 0, 0])
     }
 
     function test_accessibleNames() {

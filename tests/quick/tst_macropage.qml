@@ -190,6 +190,29 @@ SceneCase {
         compare(saved("M1"), lines)
     }
 
+    // A recording that reaches the most lines a macro keeps stops there, keeps and saves them,
+    // and says so; the keys pressed after it are not recorded.
+    function test_recordingStopsWhenFull() {
+        var page = macroPage({ "M1": sample }, "M1")
+        press(page, "btnRecord")
+        for (var i = 0; i < 600; ++i) {
+            root.detectKeyboard(true, 0x04 + i % 26)
+            root.detectKeyboard(false, 0x04 + i % 26)
+        }
+        wait(0)
+        verify(!page.isRecordStart, "still recording")
+        compare(actions(page).length, 1024)
+        compare(saved("M1").length, 1024)
+        compare(saved("M1")[1023], "R      [Up]")
+        var notice = part(page, "recordNotice")
+        verify(notice.visible)
+        compare(notice.text, "Recording stopped: a macro keeps at most 1024 actions.")
+        // The next recording takes the notice away.
+        press(page, "btnRecord")
+        verify(!notice.visible)
+        press(page, "btnStop")
+    }
+
     function test_stopWithoutKeysSavesEmptyMacro() {
         var page = macroPage({ "M1": sample }, "M1")
         press(page, "btnRecord")

@@ -139,17 +139,26 @@ function indexOfUsage(usage) {
     return -1
 }
 
+// The four bytes of a code as two-digit hexadecimal numbers: "07 00 00 00".
+function hex(b0, b1, b2, b3) {
+    return [b0, b1, b2, b3].map(function(b) {
+        var n = Number(b) & 0xFF
+        return (n < 16 ? "0" : "") + n.toString(16).toUpperCase()
+    }).join(" ")
+}
+
 // What the menus show for a stored code:
-//   { menu: first-level index, or -1 for no choice, or null when no menu changes;
+//   { menu: first-level index, or -1 for a code no menu offers (`unknown` true, `label` its
+//     bytes: the page shows them, so a button never shows another button's function);
 //     entry: the second-level entry (mouse or media list, -1 none);
 //     modifier, key1, key2 (KEYBOARD and COMBO KEY); mode, slot (MACRO);
 //     target, targetEntry (-1 for a keyboard target), speed, repetitions (FIRE KEY);
 //     label: the entry's label where a table names it }
 function describe(b0, b1, b2, b3) {
     b0 = Number(b0); b1 = Number(b1); b2 = Number(b2); b3 = Number(b3)
-    var unchanged = { menu: null }
+    var unknown = { menu: -1, unknown: true, label: hex(b0, b1, b2, b3) }
     var mouseEntry = function(i) {
-        return { menu: MOUSE, entry: i, label: i >= 0 ? mouseEntries[i].label : "" }
+        return i >= 0 ? { menu: MOUSE, entry: i, label: mouseEntries[i].label } : unknown
     }
     switch (b0) {
     case 0x00:
@@ -159,18 +168,16 @@ function describe(b0, b1, b2, b3) {
                  label: firstLevel[COMBO].label }
     case 0x01:
         if (b1 !== 0 || b2 === 0 || b3 !== 0)
-            return unchanged
+            return unknown
         return mouseEntry(b2 >= 0xF0 && b2 <= 0xF4 ? b2 - 0xF0 : -1)
     case 0x03:
-        if (b1 !== 0 || b2 === 0)
-            return unchanged
-        var m = indexOfUsage(b3 * 256 + b2)
-        return { menu: MEDIA, entry: m, label: m >= 0 ? mediaEntries[m].label : "" }
+        var m = b1 === 0 ? indexOfUsage(b3 * 256 + b2) : -1
+        return m >= 0 ? { menu: MEDIA, entry: m, label: mediaEntries[m].label } : unknown
     case 0x04:
     case 0x07:
         // Wheel steps and DPI functions are entries of the mouse list.
         var w = indexOfCode(mouseEntries, [b0, b1, b2, b3])
-        return w >= 0 ? mouseEntry(w) : unchanged
+        return mouseEntry(w)
     case 0x09:
         return { menu: MACRO, mode: b1, slot: b2, label: firstLevel[MACRO].label }
     case 0x0A:
@@ -182,9 +189,9 @@ function describe(b0, b1, b2, b3) {
                  speed: fireSpeed(b2), repetitions: b3, label: firstLevel[FIRE].label }
     case 0x0B:
         if (b1 !== 0 || b2 !== 0 || b3 !== 0)
-            return unchanged
+            return unknown
         return { menu: LED, label: firstLevel[LED].label }
     default:
-        return { menu: -1, label: "" }
+        return unknown
     }
 }

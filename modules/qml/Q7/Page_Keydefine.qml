@@ -21,6 +21,8 @@ DevicePage {
     // Fire key: target mode (0 mouse button, 1 keyboard key) and repetitions.
     property int fireMode: 0
     property int fireTimes: 10
+    // The bytes of a shown code that no menu offers ("07 00 00 00"), else empty.
+    property string unknownCode: ""
     readonly property var leftCode: Codes.mouseEntries[0].code
 
     signal btnResetClicked()
@@ -38,9 +40,25 @@ DevicePage {
         rebuildRows(_menu_matrix.defaultIndex)
         refreshMacroFiles()
         _ScrollSwap_CHK.isSelect = ui_View.getScrollPinSwap() === true
-        for (var slot = 0; slot < 16; ++slot)
-            _model.setCode(slot, (ui_View.getKeydefine(slot) || [0, 0, 0, 0]).map(Number))
+        // A slot without a usable stored code (a new or hand-edited profile) shows and
+        // applies the default profile's code, never the code the previous profile left here.
+        for (var slot = 0; slot < 16; ++slot) {
+            var stored = ui_View.getKeydefine(slot)
+            _model.setCode(slot, isCode(stored) ? stored.map(Number) : _model.defaultCodeOf(slot))
+        }
         showCurrent()
+    }
+
+    // Four whole numbers 0..255, as numbers or texts.
+    function isCode(list) {
+        if (!list || list.length !== 4)
+            return false
+        for (var i = 0; i < 4; ++i) {
+            var n = Number(list[i])
+            if (String(list[i]).trim() === "" || !Number.isInteger(n) || n < 0 || n > 255)
+                return false
+        }
+        return true
     }
 
     // A language change relabels the lists and rebuilds the rows with the fourth current; the
@@ -78,6 +96,7 @@ DevicePage {
     }
 
     function showCurrent() {
+        stopWaiting()
         if (curSlot < 0)
             return
         var c = curCode()
@@ -99,9 +118,11 @@ DevicePage {
             md_menu2_4.append({ textX: String(names[i]).slice(0, -4) })
     }
 
-    // Slot indexes (0..11) that a key of the model uses.
+    // Slot indexes (0..11) that a key of the model or a stored key of another profile uses:
+    // the mouse keeps one set of macro slots for all profiles, so a slot another profile's
+    // button plays must neither be given to another macro nor released.
     function getMacroIndexUsed() {
-        var used = []
+        var used = (ui_View.getMacroIndexUsedByOtherProfiles() || []).map(Number)
         for (var slot = 0; slot < 16; ++slot) {
             var c = _model.codeOf(slot)
             if (c[0] === 0x09)
@@ -196,9 +217,9 @@ DevicePage {
     // --- showing a code ---
 
     function keyCodeToUI(b0, b1, b2, b3) {
+        stopWaiting()
         var d = Codes.describe(b0, b1, b2, b3)
-        if (d.menu === null)
-            return
+        unknownCode = d.unknown ? d.label : ""
         _menu1.setCurIndex(d.menu)
         switch (d.menu) {
         case Codes.KEYBOARD:
@@ -240,6 +261,11 @@ DevicePage {
 
     // --- first level ---
 
+    function stopWaiting() {
+        for (var field of keyFields)
+            field.isSelect = false
+    }
+
     function clearSecondLevel() {
         for (var field of keyFields)
             field.setKeycodeUSB(-1)
@@ -256,6 +282,7 @@ DevicePage {
             _menu1.setCurIndex(Codes.MOUSE)
             return
         }
+        unknownCode = ""
         clearSecondLevel()
         chkMacroKeyAndClear(curSlot)
         if (k === Codes.LED)
@@ -281,18 +308,19 @@ DevicePage {
 
     // --- reset and apply ---
 
-    // The number inputs: committed by the page's RESET and APPLY, dropped by ALL RESET and
-    // ALL SAVE (they then show their values again).
+    // The number inputs: an entry still being typed is committed by the page's APPLY and
+    // dropped by its DEFAULT (which puts the button back anyway and sends nothing), by ALL
+    // RESET and by ALL SAVE; they then show their values again.
     function endInputs(commit) {
         for (var input of [timesInput, fireTimesInput]) {
-            if (input.activeFocus && commit)
+            if (commit && input.pending)
                 input.commit()
             input.drop()
         }
     }
 
     function pageResetKey() {
-        endInputs(true)
+        endInputs(false)
         btnResetClicked()
         if (curSlot < 0)
             return
@@ -305,9 +333,10 @@ DevicePage {
         keyCodeToUI(code[0], code[1], code[2], code[3])
     }
 
+    // The entries are taken before the view lock: the lock takes the focus away.
     function pageApplyKey() {
-        mainIten.setProtectUI(800)
         endInputs(true)
+        mainIten.setProtectUI(800)
         btnApplyClicked()
         apply()
     }
@@ -341,10 +370,8 @@ DevicePage {
     // Keys reach this page while it is hidden too: a field left waiting would take a key the
     // user types for the macro page. Leaving the page stops the wait.
     onVisibleChanged: {
-        if (visible)
-            return
-        for (var field of keyFields)
-            field.isSelect = false
+        if (!visible)
+            stopWaiting()
     }
     Connections {
         target: mainIten
@@ -442,6 +469,24 @@ DevicePage {
             accessibleName: "Function"
             z: focus ? 3 : 1
             onListElementClicked: function(index) { pageKey.chooseFunction(index) }
+        }
+
+        // A code that no menu offers: the first-level menu shows no choice, this its bytes.
+        Image {
+            objectName: "unknownCode"
+            x: keyDefineMenuItem.secondX
+            width: 151
+            height: 23
+            source: sourceSlider
+            visible: keyDefineMenuItem.choice === -1 && pageKey.unknownCode !== ""
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Function code"
+            Accessible.description: codeText.text
+            PageText {
+                id: codeText
+                anchors.centerIn: parent
+                text: "【 " + pageKey.unknownCode + " 】"
+            }
         }
 
         KeyInput_2 {
@@ -662,17 +707,21 @@ DevicePage {
         color: globalSetting_color_enable
     }
 
-    // A number input: Return or Enter commits the typed number (an empty entry commits
-    // nothing); drop() shows the value again and gives up the focus.
+    // A number input: Return or Enter commits the typed number, brought into 0..highest (the
+    // validator lets larger numbers of as many digits through while typing); an empty entry
+    // commits nothing. drop() shows the value again and gives up the focus. `pending`: the
+    // input shows an entry that is not its value.
     component NumberInput: TextInput {
         id: numberInput
         property int value: 0
         property int highest: 65535
         property string accessibleName: ""
+        readonly property bool pending: text !== String(value)
         signal committed(int number)
         function commit() {
-            if (text !== "")
-                committed(parseInt(text, 10))
+            var typed = parseInt(text, 10)
+            if (!isNaN(typed))
+                committed(Math.min(highest, Math.max(0, typed)))
             drop()
         }
         function drop() {

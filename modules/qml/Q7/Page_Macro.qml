@@ -15,6 +15,11 @@ DevicePage {
     readonly property string delayField: "   [Delay]"
 
     property bool isRecordStart: false
+    // The most lines the library keeps for one macro: a longer one is not saved at all.
+    readonly property int maxActions: 1024
+    // Said under the action list when a recording stopped at maxActions; cleared by the next
+    // recording or another file.
+    property string recordNotice: ""
     // The clipboard: one macro line, empty when there is none.
     property string scrapbook: ""
     // True when the clipboard came from COPY (it stays after a paste), false after CUT.
@@ -65,6 +70,7 @@ DevicePage {
     }
 
     function refreshMacroActions() {
+        recordNotice = ""
         md_MacroActions.clear()
         var name = getCurrentMacroName()
         if (name === "")
@@ -178,6 +184,7 @@ DevicePage {
     }
 
     function startRecord() {
+        recordNotice = ""
         md_MacroActions.clear()
         if (getCurrentMacroName() !== "")
             isRecordStart = true
@@ -193,8 +200,15 @@ DevicePage {
         if (!isRecordStart)
             return
         var name = _KeyCodeString.keycodeTostr(usbCode)
-        if (name !== undefined)
-            md_MacroActions.append({ textX: name, textR: isDown ? downField : upField })
+        if (name === undefined)
+            return
+        md_MacroActions.append({ textX: name, textR: isDown ? downField : upField })
+        // A full macro stops the recording and keeps what it has: one line more and the
+        // library would refuse to save any of it.
+        if (md_MacroActions.count >= maxActions) {
+            stopRecord()
+            recordNotice = str(117, "Recording stopped: a macro keeps at most %1 actions.").arg(maxActions)
+        }
     }
 
     function insertPress(name) {
@@ -338,6 +352,22 @@ DevicePage {
         mdItems: md_MacroActions
         accessibleName: pageMacro.str(45, "ACTION")
         rowsNamedByLine: true
+    }
+
+    Text {
+        objectName: "recordNotice"
+        x: fl_MacroActions.x
+        y: fl_MacroActions.y + fl_MacroActions.height + 6
+        width: fl_MacroActions.width
+        wrapMode: Text.WordWrap
+        visible: text !== ""
+        text: pageMacro.recordNotice
+        font.bold: true
+        font.family: globalSetting_fontFamily
+        font.pixelSize: globalSetting_size
+        color: globalSetting_color
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 
     // Edit column: DELETE, CUT, PASTE, COPY, each with its hover text to its left.

@@ -43,6 +43,12 @@ Rectangle {
         }
     }
 
+    // Capture is global: a field left waiting where the user no longer sees it would write
+    // the next key pressed anywhere into whatever it edits by then. Hidden or disabled, it
+    // stops waiting.
+    onVisibleChanged: if (!visible) isSelect = false
+    onEnabledChanged: if (!enabled) isSelect = false
+
     width: 151
     height: 23
     color: "#FF000000"

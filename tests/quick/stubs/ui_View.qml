@@ -100,7 +100,8 @@ QtObject {
     function loadMacroIni(name) { return fromLibrary("loadMacroIni", arguments, function() {
         return library.hasOwnProperty(name) ? library[name].lines.slice() : []; }); }
     function saveMacroIni(name, lines) { return fromLibrary("saveMacroIni", arguments, function() {
-        if (!library.hasOwnProperty(name)) return false;
+        // The library refuses more lines than a macro keeps, and then writes nothing.
+        if (!library.hasOwnProperty(name) || lines.length > 1024) return false;
         library[name].lines = lines.slice(); return true; }); }
     function loadMacroIniConfig(name) { return fromLibrary("loadMacroIniConfig", arguments, function() {
         return library.hasOwnProperty(name) ? [library[name].index, library[name].repeat] : []; }); }
@@ -111,6 +112,7 @@ QtObject {
     function ui_13H_SetMacroKey(slot, name) { return record("ui_13H_SetMacroKey", arguments); }
     function ui_12H_SetKeyMatrix(codes) { return record("ui_12H_SetKeyMatrix", arguments); }
     function getKeydefine(slot) { var r = record("getKeydefine", arguments); return r === undefined ? [0, 0, 0, 0] : r[slot]; }
+    function getMacroIndexUsedByOtherProfiles() { return answer("getMacroIndexUsedByOtherProfiles", arguments, []); }
     function getScrollPinSwap() { return answer("getScrollPinSwap", arguments, false); }
     function setScrollPinSwap(on) { return record("setScrollPinSwap", arguments); }
     function getMsgAns_FoolProofing() { return answer("getMsgAns_FoolProofing", arguments, false); }
