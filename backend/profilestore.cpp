@@ -146,11 +146,7 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
         return false;
     QString error;
     QString failed;
-    if (!SettingsFile::isNameable(path)) {
-        showFileWarning(m_messages, path);
-        return false;
-    }
-    if (!replaceSlot(profile, path, &error, &failed)) {
+    if (!importProfileFrom(profile, path, &error, &failed)) {
         qWarning().noquote() << "loadProfile:" << error;
         showFileWarning(m_messages, failed);
         return false;
@@ -158,33 +154,62 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
     return true;
 }
 
+bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* error,
+                                     QString* failedPath)
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    QString& failed = failedPath ? *failedPath : ignored;
+    if (!slot(profile)) {
+        why = QStringLiteral("there is no profile slot %1").arg(profile);
+        return false;
+    }
+    if (!SettingsFile::isNameable(path)) {
+        why = QStringLiteral("%1: the name cannot be used").arg(path);
+        failed = path;
+        return false;
+    }
+    return replaceSlot(profile, path, &why, &failed);
+}
+
 bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
 {
-    QSettings* settings = slot(profile);
-    if (!settings)
+    if (!slot(profile))
         return false;
     const QString path = Dialogs::instance().saveFileName(dialogParent, tr("Save File"),
                                                           desktopFolder(), tr("Profile(*.pf)"));
     if (path.isEmpty())
         return false;
-    if (!SettingsFile::isNameable(path)) {
+    QString error;
+    if (!exportProfileTo(profile, path, &error)) {
+        qWarning().noquote() << "saveProfile:" << error;
         showFileWarning(m_messages, path);
+        return false;
+    }
+    return true;
+}
+
+bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* error)
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    QSettings* settings = slot(profile);
+    if (!settings) {
+        why = QStringLiteral("there is no profile slot %1").arg(profile);
+        return false;
+    }
+    if (!SettingsFile::isNameable(path)) {
+        why = QStringLiteral("%1: the name cannot be used").arg(path);
         return false;
     }
     // The export carries what the user has set so far, not only what reached the disk.
     settings->sync();
     const QString source = slotFilePath(profile);
-    QString error;
     // A slot never written has no file yet; it reads as an empty profile, and so does the
     // empty file exported for it.
-    const bool ok = QFileInfo::exists(source)
-                        ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &error)
-                        : AtomicFile::write(path, QByteArray(), &error);
-    if (!ok) {
-        qWarning().noquote() << "saveProfile:" << error;
-        showFileWarning(m_messages, path);
-    }
-    return ok;
+    return QFileInfo::exists(source)
+               ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &why)
+               : AtomicFile::write(path, QByteArray(), &why);
 }
 
 bool ProfileStore::resetProfile(int profile)

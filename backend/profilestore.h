@@ -74,10 +74,17 @@ public:
     // A file that is too large or holds values the program cannot read safely is refused
     // with the file warning, as is one that cannot be written to the slot.
     bool importProfile(int profile, QWidget* dialogParent);
+    // The same without a dialog: `path` replaces slot `profile` after the same checks. On
+    // failure says why and which file failed (the source or the slot's).
+    bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
+                           QString* failedPath = nullptr);
     // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. False
     // (with the file warning) when the copy cannot be completed; a file already there keeps
     // its content then.
     bool exportProfile(int profile, QWidget* dialogParent);
+    // The same without a dialog: `path` becomes a byte copy of slot `profile`, replaced
+    // atomically. On failure says why; a file already at `path` keeps its content.
+    bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
     // file warning names the file that failed, and the result is false.
     bool resetProfile(int profile);
