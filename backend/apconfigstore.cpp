@@ -40,6 +40,20 @@ bool isStorableEntry(const QVariant& entry)
     }
 }
 
+// Entries 0..total-1 of the page's list (at most kMaxEntries); a missing entry reads as 0.
+QVariantList readList(const QSettings& settings)
+{
+    // A damaged or hostile "common/total" must not make the reader build a list of millions
+    // of zeros.
+    const int total = qBound(0, settings.value(QStringLiteral("common/total"), 0).toInt(),
+                             ApConfigStore::kMaxEntries);
+    QVariantList values;
+    values.reserve(total);
+    for (int i = 0; i < total; ++i)
+        values.append(settings.value(QStringLiteral("common/") + QString::number(i), 0));
+    return values;
+}
+
 } // namespace
 
 ApConfigStore::ApConfigStore(const QString& settingFolder, const QString& imageFolder,
@@ -87,15 +101,13 @@ bool ApConfigStore::save(const QVariantList& values)
 
 QVariantList ApConfigStore::load() const
 {
-    // A damaged or hostile "common/total" must not make the reader build a list of millions
-    // of zeros.
-    const int total =
-        qBound(0, m_settings->value(QStringLiteral("common/total"), 0).toInt(), kMaxEntries);
-    QVariantList values;
-    values.reserve(total);
-    for (int i = 0; i < total; ++i)
-        values.append(m_settings->value(QStringLiteral("common/") + QString::number(i), 0));
-    return values;
+    return readList(*m_settings);
+}
+
+QVariantList ApConfigStore::loadFactory() const
+{
+    const QSettings factory(SettingsFile::usablePath(factoryFilePath()), QSettings::IniFormat);
+    return readList(factory);
 }
 
 QVariantList ApConfigStore::loadDevice() const

@@ -38,6 +38,9 @@ public:
     bool save(const QVariantList& values);
     // Entries 0..total-1 (at most kMaxEntries); a missing entry reads as the integer 0.
     QVariantList load() const;
+    // The same list from the factory copy apConfigD.bin, read only; empty when there is none
+    // (or it is refused). The page starts from it when apConfig.bin holds no list.
+    QVariantList loadFactory() const;
     // One entry: the number of colour stages of the lighting page ("Q7/colorMaxStage", 8),
     // within 1..8.
     QVariantList loadDevice() const;

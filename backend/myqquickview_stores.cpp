@@ -24,6 +24,11 @@ QVariantList myQQuickView::loadApConfig()
     return m_apConfig->load();
 }
 
+QVariantList myQQuickView::loadFactoryApConfig()
+{
+    return m_apConfig->loadFactory();
+}
+
 QVariantList myQQuickView::loadDeviceApConfig()
 {
     return m_apConfig->loadDevice();

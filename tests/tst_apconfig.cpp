@@ -49,6 +49,8 @@ private slots:
     void craftedFilesAreRefused();
     void loadDevice_data();
     void loadDevice();
+    void loadFactory_data();
+    void loadFactory();
     void reset();
     void resetDiscardsPendingChanges();
     void resetFailureKeepsOld_data();
@@ -235,6 +237,33 @@ void TstApConfig::loadDevice()
     QVERIFY(writeText(configPath(), file));
     ApConfigStore store(settingDir(), imageDir());
     QCOMPARE(store.loadDevice(), expected);
+}
+
+void TstApConfig::loadFactory_data()
+{
+    QTest::addColumn<bool>("hasFactory");
+    QTest::addColumn<QVariantList>("expected");
+    QTest::newRow("factory copy") << true << QVariantList{QStringLiteral("1"), QStringLiteral("9")};
+    QTest::newRow("no factory copy") << false << QVariantList{};
+}
+
+// Read only: the missing apConfig.bin stays missing, the factory copy unchanged.
+void TstApConfig::loadFactory()
+{
+    QFETCH(bool, hasFactory);
+    QFETCH(QVariantList, expected);
+    const QByteArray factory("[common]\ntotal=2\n0=1\n1=9\n");
+    if (hasFactory)
+        QVERIFY(writeText(factoryPath(), factory));
+    {
+        ApConfigStore store(settingDir(), imageDir());
+        QCOMPARE(store.load(), QVariantList{});
+        QCOMPARE(store.loadFactory(), expected);
+    }
+    QVERIFY(!QFile::exists(configPath()));
+    QCOMPARE(QFile::exists(factoryPath()), hasFactory);
+    if (hasFactory)
+        QCOMPARE(readAll(factoryPath()), factory);
 }
 
 void TstApConfig::reset()

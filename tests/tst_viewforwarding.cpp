@@ -256,6 +256,7 @@ QList<Row> rows()
         {"saveApConfig", RUN(saveApConfig(changedApConfig())),
          RUN(apConfig()->save(changedApConfig()))},
         {"loadApConfig", GET(loadApConfig()), GET(apConfig()->load())},
+        {"loadFactoryApConfig", GET(loadFactoryApConfig()), GET(apConfig()->loadFactory())},
         {"loadDeviceApConfig", GET(loadDeviceApConfig()), GET(apConfig()->loadDevice())},
         {"resetApconfig", RUN(resetApconfig()), RUN(apConfig()->reset()), nullptr,
          [](Fixture& f) { f.view->apConfig()->save(changedApConfig()); }},

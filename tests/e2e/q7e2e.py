@@ -5,6 +5,7 @@ what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
 Every driver runs through run.sh, which gives it a private copy of the program and its
 runtime folder, a display and a session bus.
 """
+import configparser
 import os
 import subprocess
 import sys
@@ -145,6 +146,25 @@ def click(node, button=1):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
     subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
+def click_at(node, fx, fy=0.5):
+    """Clicks `node` at the fractions fx, fy of its width and height (0.5, 0.5 is its
+    centre), where a user aims at one part of a control."""
+    ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = ext.x + int(ext.width * fx), ext.y + int(ext.height * fy)
+    log("click %r at (%d, %d)" % (node.name, x, y))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def read_ini(path):
+    """A settings file the program wrote, as {"section/key": text}; lists are "a, b, c"."""
+    parser = configparser.RawConfigParser(strict=False, interpolation=None)
+    parser.optionxform = str
+    parser.read(path)
+    return {s + "/" + k: v for s in parser.sections() for k, v in parser[s].items()}
 
 
 def type_keys(*keys):
