@@ -620,6 +620,7 @@ DevicePage {
                 height: 23
                 source: sourceSlider
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "FIRE【          】times"
                     font.family: "Arial"
@@ -656,6 +657,7 @@ DevicePage {
     }
 
     component PageText: Text {
+        textFormat: Text.PlainText
         font.bold: true
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size

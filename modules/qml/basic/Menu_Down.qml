@@ -68,6 +68,7 @@ Item {
     }
 
     component BarLabel: Text {
+        textFormat: Text.PlainText
         color: globalSetting_color
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size

@@ -50,6 +50,7 @@ Grid {
             Accessible.role: Accessible.EditableText
             Accessible.name: modelData.trim()
             Text {
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 2
                 anchors.verticalCenter: parent.verticalCenter

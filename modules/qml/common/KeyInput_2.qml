@@ -60,6 +60,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "label"
         anchors.centerIn: parent
