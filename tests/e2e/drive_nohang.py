@@ -214,26 +214,30 @@ def language(app, fifo):
     log("-- a language string naming a FIFO as a picture")
     markup = '<img src="file://%s">' % fifo
     language_with(app, 86, markup)  # SENSOR, in the function menu
-    with q7e2e.Program(app) as program:
-        node = wait_for("the string shown as it is", lambda: find_text(program, markup), 10)
-        log("shown: %r" % node.name)
-        assert not fifo_has_reader(fifo), "the program opened the FIFO"
-        assert answers(program)
-    language_with(app, 86, "SENSOR")
+    try:
+        with q7e2e.Program(app) as program:
+            node = wait_for("the string shown as it is", lambda: find_text(program, markup), 10)
+            log("shown: %r" % node.name)
+            assert not fifo_has_reader(fifo), "the program opened the FIFO"
+            assert answers(program)
+    finally:
+        language_with(app, 86, "SENSOR")
 
 
 def stored_background(app, path, fifo):
     log("-- stored background %s" % path)
     set_config(app, {5: "true", 6: "file:" + path})
-    with q7e2e.Program(app) as program:
-        peak = peak_memory_mb(program.proc.pid)
-        log("peak memory %d MB" % peak)
-        assert peak < 600, "the picture was decoded"
-        assert not fifo_has_reader(fifo), "the program opened the FIFO"
-        assert answers(program)
-        click(program.button("Close"))
-        assert program.wait_exit(10) == 0, "the program did not end cleanly"
-    set_config(app, {5: "false", 6: ""})
+    try:
+        with q7e2e.Program(app) as program:
+            peak = peak_memory_mb(program.proc.pid)
+            log("peak memory %d MB" % peak)
+            assert peak < 600, "the picture was decoded"
+            assert not fifo_has_reader(fifo), "the program opened the FIFO"
+            assert answers(program)
+            click(program.button("Close"))
+            assert program.wait_exit(10) == 0, "the program did not end cleanly"
+    finally:
+        set_config(app, {5: "false", 6: ""})
 
 
 def chosen_background(app, picture, fifo, small):
