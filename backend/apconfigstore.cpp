@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "dialogs.h"
+#include "picturecheck.h"
 #include "settingsfile.h"
 
 #include <QDebug>
@@ -156,12 +157,9 @@ QString ApConfigStore::customFilePath(QWidget* dialogParent) const
         tr("Image Files(*.png)"));
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showFileWarning(m_messages, path);
+    // Opened without waiting and measured before anything decodes it.
+    if (!PictureCheck::acceptChosen(path, m_messages))
         return QString();
-    }
-    file.close();
     return path;
 }
 

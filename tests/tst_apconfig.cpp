@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -345,7 +346,9 @@ void TstApConfig::skinShow()
 void TstApConfig::customFilePath()
 {
     const QString picture = m_dir->path() + "/back.png";
-    QVERIFY(writeText(picture, "png"));
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(Qt::darkBlue);
+    QVERIFY(small.save(picture, "PNG"));
     m_dialogs.nextOpen = picture;
     ApConfigStore store(settingDir(), imageDir());
     QCOMPARE(store.customFilePath(nullptr), picture);

@@ -511,6 +511,7 @@ DevicePage {
     }
 
     component DelayText: Text {
+        textFormat: Text.PlainText
         font.bold: true
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
@@ -532,6 +533,7 @@ DevicePage {
             height: 21
             color: "#80000000"
             Text {
+                textFormat: Text.PlainText
                 width: buttonRow.x
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignHCenter
@@ -566,6 +568,7 @@ DevicePage {
             onClicked: edit.clicked()
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.left
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter

@@ -74,6 +74,7 @@ Item {
     // A button's word belongs to the button: a click on it is a click on the button.
     component BarLabel: Text {
         property Item button
+        textFormat: Text.PlainText
         color: globalSetting_color
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size

@@ -266,6 +266,7 @@ Image {
     }
 
     component BoldText: Text {
+        textFormat: Text.PlainText
         color: globalSetting_color
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size

@@ -58,6 +58,7 @@ Grid {
             Accessible.name: modelData.trim()
             Text {
                 id: caption
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 2
                 anchors.verticalCenter: parent.verticalCenter
