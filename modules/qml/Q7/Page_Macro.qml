@@ -356,6 +356,7 @@ DevicePage {
 
     Text {
         objectName: "recordNotice"
+        textFormat: Text.PlainText
         x: fl_MacroActions.x
         y: fl_MacroActions.y + fl_MacroActions.height + 6
         width: fl_MacroActions.width
