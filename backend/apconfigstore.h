@@ -1,12 +1,13 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsdocument.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class QSettings;
+
 class QWidget;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
@@ -54,7 +55,7 @@ public:
     // "common/name": the window title.
     QString windowTitle() const;
 
-    QSettings* settings() const { return m_settings; }
+    SettingsDocument* settings() const { return m_settings; }
     QString filePath() const;
     QString factoryFilePath() const;
 
@@ -67,6 +68,6 @@ signals:
 private:
     QString m_settingFolder;
     QString m_imageFolder;
-    QSettings* m_settings = nullptr;
+    SettingsDocument* m_settings = nullptr;
     MessageTexts m_messages;
 };
