@@ -122,8 +122,7 @@ bool ApConfigStore::reset()
     }
     if (!AtomicFile::write(filePath(), factory, &error)) {
         qWarning().noquote() << "resetApconfig:" << error;
-        showRefusal(nullptr, FileKind::ConfigurationReset, SettingsFile::Refusal::None,
-                    filePath());
+        showRefusal(nullptr, FileKind::ConfigurationReset, SettingsFile::Refusal::None, filePath());
         return false;
     }
     // The old settings never write by themselves, so nothing of them reaches the new file.

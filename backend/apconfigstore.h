@@ -7,7 +7,6 @@
 #include <QString>
 #include <QVariantList>
 
-
 class QWidget;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy

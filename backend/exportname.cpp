@@ -11,8 +11,8 @@ QString folder()
 {
     // A location Qt names need not exist: a save dialog started there offers a file named
     // after the missing folder ("Desktop").
-    for (const auto location : {QStandardPaths::DesktopLocation,
-                                QStandardPaths::DocumentsLocation}) {
+    for (const auto location :
+         {QStandardPaths::DesktopLocation, QStandardPaths::DocumentsLocation}) {
         const QString path = QStandardPaths::writableLocation(location);
         if (!path.isEmpty() && QFileInfo(path).isDir())
             return path;

@@ -273,14 +273,15 @@ bool MacroLibrary::loadMacroIniFromFile(const QVariant& name)
     const QString n = name.toString();
     if (filePath(n).isEmpty())
         return false;
-    const QString source = Dialogs::instance().openFileName(
-        m_dialogParent, tr("Open File"), ExportName::folder(), kExchangeFilter);
+    const QString source = Dialogs::instance().openFileName(m_dialogParent, tr("Open File"),
+                                                            ExportName::folder(), kExchangeFilter);
     if (source.isEmpty() || !exists(n))
         return false;
     QString error;
     // Checked as it will be read, before the macro's file is touched.
     QByteArray content;
-    SettingsFile::Refusal why = SettingsFile::readChecked(source, &content, &error, nullptr, nullptr);
+    SettingsFile::Refusal why =
+        SettingsFile::readChecked(source, &content, &error, nullptr, nullptr);
     if (why == SettingsFile::Refusal::None && QFileInfo(source).size() > kMaxImportBytes)
         why = SettingsFile::Refusal::TooLarge;
     if (why == SettingsFile::Refusal::None && !SettingsFile::isSettingsText(content))
@@ -312,8 +313,7 @@ bool MacroLibrary::saveMacroIniToFile(const QVariant& name)
         return false;
     const QString target = ExportName::withExtension(chosen, kExchangeExtension);
     if (!SettingsFile::isNameable(target)) {
-        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::NotAFile,
-                    target);
+        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::NotAFile, target);
         return false;
     }
     QString error;

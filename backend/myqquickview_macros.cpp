@@ -23,8 +23,7 @@ void myQQuickView::initMacros()
     m_macros->setMessages(messageTexts());
     // A macro that did not reach the disk is told like any other setting.
     if (m_connection)
-        connect(m_macros, &MacroLibrary::writeFailed, m_connection,
-                &ConnectionStatus::saveFailed);
+        connect(m_macros, &MacroLibrary::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     m_macros->setMouseResend(
         [this](uchar slot, const QString& name) { ui_13H_SetMacroKey(slot, name); });
     m_macros->setKeyboardResend(

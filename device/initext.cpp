@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QStringList>
 #include <QVector>
-#include <algorithm>
 
 namespace
 {
@@ -132,8 +131,8 @@ void escapeString(const QString& str, QByteArray& result)
         const uint ch = c.unicode();
         if (ch == ';' || ch == ',' || ch == '=')
             needsQuotes = true;
-        if (escapeNextIfDigit && ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') ||
-                                  (ch >= 'A' && ch <= 'F'))) {
+        if (escapeNextIfDigit &&
+            ((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F'))) {
             result += "\\x" + QByteArray::number(ch, 16);
             continue;
         }
@@ -228,20 +227,22 @@ QString normalisedKey(const QString& key)
 Content parse(const QByteArray& data, const QTextCodec* codec)
 {
     Content content;
-    for (const IniValueScan::Entry& entry : IniValueScan::entries(data, codec)) {
+    for (IniValueScan::Entry entry : IniValueScan::entries(data, codec)) {
+        // The reader hands out an empty value as an empty text, never a null one.
+        for (QString& v : entry.values) {
+            if (v.isNull())
+                v = QLatin1String("");
+        }
         content.values.insert(entry.key, entry.isList ? decodedList(entry.values)
                                                       : decoded(entry.values.value(0)));
-        if (!content.positions.contains(entry.key))
-            content.positions.insert(entry.key, entry.position);
     }
     return content;
 }
 
 QByteArray serialise(const Content& content)
 {
+    // Sections in the order of their names, as Qt 5 writes them.
     struct Section {
-        // Unsigned: a section of new keys only (-1) goes after every section read.
-        uint position = uint(-1);
         QMap<QString, QVariant> keys;
     };
     QMap<QString, Section> sections;
@@ -253,19 +254,13 @@ QByteArray serialise(const Content& content)
             name = key.left(slash);
             key.remove(0, slash + 1);
         }
-        Section& section = sections[name];
-        const uint position = uint(content.positions.value(it.key(), -1));
-        section.position = std::min(section.position, position);
-        section.keys.insert(key, it.value());
+        sections[name].keys.insert(key, it.value());
     }
-    QVector<QPair<uint, QString>> order;
-    for (auto it = sections.cbegin(); it != sections.cend(); ++it)
-        order.append({it->position, it.key()});
-    std::sort(order.begin(), order.end());
+    const QStringList order = sections.keys();
 
     QByteArray out;
     for (int i = 0; i < order.size(); ++i) {
-        const QString& name = order.at(i).second;
+        const QString& name = order.at(i);
         QByteArray header;
         escapeKey(name, header);
         if (header.isEmpty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -19,9 +18,6 @@ namespace IniText
 struct Content {
     // Keys as "section/key"; values as QSettings would hand them out.
     QMap<QString, QVariant> values;
-    // Where a key came from in the text read: sections are written back in this order,
-    // sections of new keys after them. Keys without a position are new.
-    QHash<QString, int> positions;
 };
 
 // The keys and values of `data` (codec: nullptr for none; a byte-order mark selects UTF-8).

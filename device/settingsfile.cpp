@@ -83,8 +83,8 @@ bool readChecked(const QString& path, QByteArray* bytes, QString* error, const Q
     return readChecked(path, bytes, error, codec, nullptr) == Refusal::None;
 }
 
-Refusal readChecked(const QString& path, QByteArray* bytes, QString* error,
-                    const QTextCodec* codec, bool* missing)
+Refusal readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec,
+                    bool* missing)
 {
     if (missing)
         *missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();

@@ -57,8 +57,8 @@ bool readChecked(const QString& path, QByteArray* bytes, QString* error = nullpt
                  const QTextCodec* codec = nullptr);
 
 // As readChecked(), with the kind of refusal; a missing file is Unreadable.
-Refusal readChecked(const QString& path, QByteArray* bytes, QString* error,
-                    const QTextCodec* codec, bool* missing);
+Refusal readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec,
+                    bool* missing);
 
 // Whether `path` names the same file after it was encoded for the file system and decoded
 // again: a lone UTF-16 surrogate, for one, has no UTF-8 form and would name another file.

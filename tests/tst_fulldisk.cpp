@@ -91,7 +91,8 @@ class TstFullDisk : public QObject
     {
         QCOMPARE(m_dialogs.warnings, 1);
         // The warning names the file that could not be written or read.
-        QVERIFY2(m_dialogs.lastText.endsWith(QLatin1Char('\n') + path), qPrintable(m_dialogs.lastText));
+        QVERIFY2(m_dialogs.lastText.endsWith(QLatin1Char('\n') + path),
+                 qPrintable(m_dialogs.lastText));
     }
 
     static MessageTexts messages()

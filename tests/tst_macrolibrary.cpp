@@ -480,8 +480,8 @@ void TestMacroLibrary::exportToUnnameablePathRefused()
 
     QCOMPARE(m_lib->saveMacroIniToFile(name), false);
     QCOMPARE(m_dialogs.warnings, 1);
-    QCOMPARE(m_dialogs.lastText, refusalText(FileKind::MacroExport,
-                                             SettingsFile::Refusal::NotAFile, m_dialogs.nextSave));
+    QCOMPARE(m_dialogs.lastText, refusalText(FileKind::MacroExport, SettingsFile::Refusal::NotAFile,
+                                             m_dialogs.nextSave));
     QCOMPARE(snapshot(m_dir->path()), before);
 }
 
@@ -507,8 +507,9 @@ void TestMacroLibrary::craftedFilesAreRefused()
 
     QCOMPARE(m_lib->loadMacroIni(stored), QStringList());
     QCOMPARE(m_dialogs.warnings, 1);
-    QCOMPARE(m_dialogs.lastText,
-             refusalText(FileKind::MacroRead, SettingsFile::Refusal::UnsafeValue, macroFile(stored)));
+    QCOMPARE(
+        m_dialogs.lastText,
+        refusalText(FileKind::MacroRead, SettingsFile::Refusal::UnsafeValue, macroFile(stored)));
     QCOMPARE(m_lib->saveMacroIni(stored, {"B    [Down]"}).toBool(), false);
     m_lib->setMacroIniConfig(stored, {1, 2});
     QCOMPARE(readAll(macroFile(stored)), crafted);
