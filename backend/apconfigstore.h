@@ -1,12 +1,12 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsdocument.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class QSettings;
 class QWidget;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
@@ -57,7 +57,7 @@ public:
     // "common/name": the window title.
     QString windowTitle() const;
 
-    QSettings* settings() const { return m_settings; }
+    SettingsDocument* settings() const { return m_settings; }
     QString filePath() const;
     QString factoryFilePath() const;
 
@@ -70,6 +70,6 @@ signals:
 private:
     QString m_settingFolder;
     QString m_imageFolder;
-    QSettings* m_settings = nullptr;
+    SettingsDocument* m_settings = nullptr;
     MessageTexts m_messages;
 };

@@ -205,7 +205,8 @@ void TstApConfig::craftedFilesAreRefused()
     } else {
         QVERIFY(!store.reset());
         QCOMPARE(m_dialogs.warnings, 1);
-        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + crafted);
+        QCOMPARE(m_dialogs.lastText, refusalText(FileKind::ConfigurationReset,
+                                                 SettingsFile::Refusal::UnsafeValue, crafted));
         QCOMPARE(store.load(), QVariantList{QStringLiteral("5")});
         QCOMPARE(readAll(configPath()), own);
     }
@@ -310,7 +311,7 @@ void TstApConfig::resetFailureKeepsOld()
     const QByteArray old("[common]\ntotal=1\n0=42\n");
     QVERIFY(writeText(configPath(), old));
     ApConfigStore store(settingDir(), imageDir());
-    QSettings* before = store.settings();
+    SettingsDocument* before = store.settings();
 
     QVERIFY(!store.reset());
     QCOMPARE(store.settings(), before);
@@ -440,7 +441,7 @@ void TstApConfig::shippedConfiguration()
 
     QVERIFY(!store.windowTitle().isEmpty());
     QCOMPARE(store.loadDevice(), QVariantList{8});
-    QSettings* s = store.settings();
+    SettingsDocument* s = store.settings();
     QCOMPARE(s->value("common/product_name").toStringList().size(), 2);
     QCOMPARE(s->value("common/sCode0").toString(), QStringLiteral("284613"));
     QCOMPARE(s->value("common/sCode1").toString(), QStringLiteral("284613"));

@@ -158,7 +158,7 @@ QStringList observe(Fixture& f, const QVariant& result)
     myQQuickView& v = *f.view;
     o << QStringLiteral("current profile %1").arg(v.profiles()->currentProfile());
     for (int i = 0; i < v.profiles()->profileSettings().size(); ++i) {
-        QSettings* s = v.profiles()->slot(i);
+        SettingsDocument* s = v.profiles()->slot(i);
         s->sync();
         for (const QString& key : s->allKeys())
             o << QStringLiteral("p%1 %2 = %3").arg(i + 1).arg(key, describe(s->value(key)));
