@@ -301,19 +301,22 @@ int Hid_Thread::commandTransfer(int index, const std::function<int(HidDevice*)>&
         return -1;
     }
     const int result = transfer(h);
-    if (result < 0) {
+    if (result < 0)
         closeInterfaceLocked(Interface::Command);
-        // A mouse pulled out fails its transfers first; that it is gone shows when its
-        // interface will not open again. (A mouse that only stalls opens, and keeps the new
-        // handle for the next exchange.) Told now: reads fail at once from here on and
-        // would never try the interface again.
-        interfaceLocked(index, Interface::Command, false, &openFailed);
-        if (openFailed) {
-            emit deviceVanished();
-            return kInterfaceGone;
-        }
-    }
     return result;
+}
+
+bool Hid_Thread::interfaceGone(int index)
+{
+    QMutexLocker use(&m_commandUse);
+    bool openFailed = false;
+    interfaceLocked(index, Interface::Command, false, &openFailed);
+    // Only a probe: a failed transfer leaves the interface closed, and the next exchange
+    // opens it afresh.
+    closeInterfaceLocked(Interface::Command);
+    if (openFailed)
+        emit deviceVanished();
+    return openFailed;
 }
 
 void Hid_Thread::setReadsStalled(bool stalled)
@@ -484,7 +487,7 @@ bool Hid_Thread::receiveTransfers(int length)
         return h->getFeatureReport(&reports.inReportId, kFeatureReportSize);
     });
     // A mouse that went away is not one that stopped answering: the check it brings says so.
-    if (got < 0 && got != kInterfaceGone)
+    if (got < 0 && !interfaceGone(setup.index))
         setReadsStalled(true);
     // A short answer would mix fresh bytes with the last command's.
     if (got < kFeatureReportSize)
@@ -511,7 +514,7 @@ bool Hid_Thread::receiveTransfers(int length)
             });
         } while (read > 0 && read != rl && !deadline.hasExpired());
         if (read != rl) {
-            if (read != kInterfaceGone)
+            if (read >= 0 || !interfaceGone(setup.index))
                 setReadsStalled(true);
             return false;
         }

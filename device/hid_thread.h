@@ -196,6 +196,10 @@ private:
     QFuture<void> monitorFuture;
     QFuture<bool> exchangeFuture;
     std::atomic<bool> m_readsStalled{false};
+    // After a read failed: whether the interface of record `index` no longer opens (the
+    // mouse was pulled out, not stalled); says so through deviceVanished(). Leaves the
+    // interface closed.
+    bool interfaceGone(int index);
     // Changes m_readsStalled and says so when it changed.
     void setReadsStalled(bool stalled);
 
@@ -216,9 +220,7 @@ private:
     void closeInterfaceLocked(Interface which);
     // Runs one transfer on the command interface of record `index`, opening it when it is
     // not open. A transfer that fails closes the interface; the next one opens it again.
-    // Returns the transfer's result, -1 when the interface did not open, or kInterfaceGone
-    // when the transfer failed and the interface would not open again (deviceVanished()).
-    static constexpr int kInterfaceGone = -2;
+    // Returns the transfer's result, or -1 when the interface did not open.
     int commandTransfer(int index, const std::function<int(HidDevice*)>& transfer);
     // The transfers of a set: block, settling, frames, settling. The caller releases.
     bool sendTransfers(int length, bool settle);
