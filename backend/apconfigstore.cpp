@@ -2,12 +2,13 @@
 
 #include "atomicfile.h"
 #include "dialogs.h"
+#include "picturecheck.h"
+#include "settingsdocument.h"
 #include "settingsfile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -40,13 +41,27 @@ bool isStorableEntry(const QVariant& entry)
     }
 }
 
+// Entries 0..total-1 of the page's list (at most kMaxEntries); a missing entry reads as 0.
+QVariantList readList(const SettingsDocument& settings)
+{
+    // A damaged or hostile "common/total" must not make the reader build a list of millions
+    // of zeros.
+    const int total = qBound(0, settings.value(QStringLiteral("common/total"), 0).toInt(),
+                             ApConfigStore::kMaxEntries);
+    QVariantList values;
+    values.reserve(total);
+    for (int i = 0; i < total; ++i)
+        values.append(settings.value(QStringLiteral("common/") + QString::number(i), 0));
+    return values;
+}
+
 } // namespace
 
 ApConfigStore::ApConfigStore(const QString& settingFolder, const QString& imageFolder,
                              QObject* parent)
     : QObject(parent), m_settingFolder(settingFolder), m_imageFolder(imageFolder)
 {
-    m_settings = new QSettings(SettingsFile::usablePath(filePath()), QSettings::IniFormat);
+    m_settings = new SettingsDocument(filePath());
 }
 
 ApConfigStore::~ApConfigStore()
@@ -78,24 +93,25 @@ bool ApConfigStore::save(const QVariantList& values)
     m_settings->setValue(QStringLiteral("common/total"), values.size());
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
-    m_settings->sync();
-    const bool ok = m_settings->status() == QSettings::NoError;
-    if (!ok)
-        emit writeFailed(m_settings->fileName());
-    return ok;
+    // The whole list is one write: the old file stays as it was unless all of it is saved.
+    QString error;
+    if (m_settings->sync(&error))
+        return true;
+    qWarning().noquote() << "saveApConfig:" << error;
+    emit writeFailed(m_settings->fileName());
+    return false;
 }
 
 QVariantList ApConfigStore::load() const
 {
-    // A damaged or hostile "common/total" must not make the reader build a list of millions
-    // of zeros.
-    const int total =
-        qBound(0, m_settings->value(QStringLiteral("common/total"), 0).toInt(), kMaxEntries);
-    QVariantList values;
-    values.reserve(total);
-    for (int i = 0; i < total; ++i)
-        values.append(m_settings->value(QStringLiteral("common/") + QString::number(i), 0));
-    return values;
+    return readList(*m_settings);
+}
+
+QVariantList ApConfigStore::loadFactory() const
+{
+    // Read only: a document is written by sync() alone, which this never calls.
+    const SettingsDocument factory(factoryFilePath());
+    return readList(factory);
 }
 
 QVariantList ApConfigStore::loadDevice() const
@@ -109,23 +125,23 @@ QVariantList ApConfigStore::loadDevice() const
 
 bool ApConfigStore::reset()
 {
-    // Pending writes go to the old file first, so the old object has nothing left to write
-    // over the factory copy when it is destroyed.
-    m_settings->sync();
     QString error;
     QByteArray factory;
-    if (!SettingsFile::readChecked(factoryFilePath(), &factory, &error)) {
+    const SettingsFile::Refusal why =
+        SettingsFile::readChecked(factoryFilePath(), &factory, &error, nullptr, nullptr);
+    if (why != SettingsFile::Refusal::None) {
         qWarning().noquote() << "resetApconfig:" << error;
-        showFileWarning(m_messages, factoryFilePath());
+        showRefusal(nullptr, FileKind::ConfigurationReset, why, factoryFilePath());
         return false;
     }
     if (!AtomicFile::write(filePath(), factory, &error)) {
         qWarning().noquote() << "resetApconfig:" << error;
-        showFileWarning(m_messages, filePath());
+        showRefusal(nullptr, FileKind::ConfigurationReset, SettingsFile::Refusal::None, filePath());
         return false;
     }
+    // The old settings never write by themselves, so nothing of them reaches the new file.
     delete m_settings;
-    m_settings = new QSettings(SettingsFile::usablePath(filePath()), QSettings::IniFormat);
+    m_settings = new SettingsDocument(filePath());
     emit reopened();
     return true;
 }
@@ -144,12 +160,9 @@ QString ApConfigStore::customFilePath(QWidget* dialogParent) const
         tr("Image Files(*.png)"));
     if (path.isEmpty())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        showFileWarning(m_messages, path);
+    // Opened without waiting and measured before anything decodes it.
+    if (!PictureCheck::acceptChosen(path, m_messages))
         return QString();
-    }
-    file.close();
     return path;
 }
 

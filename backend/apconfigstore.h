@@ -1,12 +1,12 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsdocument.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 
-class QSettings;
 class QWidget;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
@@ -38,6 +38,9 @@ public:
     bool save(const QVariantList& values);
     // Entries 0..total-1 (at most kMaxEntries); a missing entry reads as the integer 0.
     QVariantList load() const;
+    // The same list from the factory copy apConfigD.bin, read only; empty when there is none
+    // (or it is refused). The page starts from it when apConfig.bin holds no list.
+    QVariantList loadFactory() const;
     // One entry: the number of colour stages of the lighting page ("Q7/colorMaxStage", 8),
     // within 1..8.
     QVariantList loadDevice() const;
@@ -54,7 +57,7 @@ public:
     // "common/name": the window title.
     QString windowTitle() const;
 
-    QSettings* settings() const { return m_settings; }
+    SettingsDocument* settings() const { return m_settings; }
     QString filePath() const;
     QString factoryFilePath() const;
 
@@ -67,6 +70,6 @@ signals:
 private:
     QString m_settingFolder;
     QString m_imageFolder;
-    QSettings* m_settings = nullptr;
+    SettingsDocument* m_settings = nullptr;
     MessageTexts m_messages;
 };

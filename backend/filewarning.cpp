@@ -2,11 +2,19 @@
 
 #include "dialogs.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 namespace
 {
 
 constexpr int kMsgFileTitle = 2;
 constexpr int kMsgFileText = 3;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("FileWarning", text);
+}
 
 } // namespace
 
@@ -20,4 +28,78 @@ void showFileWarning(const MessageTexts& texts, const QString& path)
     Dialogs::instance().warning(nullptr,
                                 QStringLiteral("%1").arg(messageText(texts, kMsgFileTitle)),
                                 QStringLiteral("%1%2").arg(messageText(texts, kMsgFileText), path));
+}
+
+QString refusalTitle(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::ProfileImport:
+    case FileKind::ProfileExport:
+    case FileKind::ProfileReset:
+        return tr("PROFILE");
+    case FileKind::MacroImport:
+    case FileKind::MacroExport:
+    case FileKind::MacroRead:
+        return tr("MACRO");
+    case FileKind::ConfigurationReset:
+        return tr("SETTINGS");
+    }
+    return QString();
+}
+
+QString refusalText(FileKind kind, SettingsFile::Refusal why, const QString& path)
+{
+    QString what;
+    switch (kind) {
+    case FileKind::ProfileImport:
+        what = tr("The profile file was not imported");
+        break;
+    case FileKind::ProfileExport:
+        what = tr("The profile was not exported");
+        break;
+    case FileKind::ProfileReset:
+        what = tr("The profile was not reset");
+        break;
+    case FileKind::MacroImport:
+        what = tr("The macro file was not imported");
+        break;
+    case FileKind::MacroExport:
+        what = tr("The macro was not exported");
+        break;
+    case FileKind::MacroRead:
+        what = tr("The macro file was not read");
+        break;
+    case FileKind::ConfigurationReset:
+        what = tr("The settings were not reset");
+        break;
+    }
+    QString reason;
+    switch (why) {
+    case SettingsFile::Refusal::None:
+        reason = tr("this file could not be written (is the disk full or read-only?)");
+        break;
+    case SettingsFile::Refusal::NotAFile:
+        reason = tr("this is not a plain file");
+        break;
+    case SettingsFile::Refusal::TooLarge:
+        reason = tr("this file is too large to be a settings file (more than %1 KiB)")
+                     .arg(SettingsFile::kMaxFileSize / 1024);
+        break;
+    case SettingsFile::Refusal::Unreadable:
+        reason = tr("this file could not be read");
+        break;
+    case SettingsFile::Refusal::UnsafeValue:
+        reason = tr("this file holds a value that cannot be read (damaged or crafted data)");
+        break;
+    case SettingsFile::Refusal::NotSettings:
+        reason = tr("this is not a settings file");
+        break;
+    }
+    return what + QStringLiteral(": ") + reason + QStringLiteral(".\n") +
+           QDir::toNativeSeparators(path);
+}
+
+void showRefusal(QWidget* parent, FileKind kind, SettingsFile::Refusal why, const QString& path)
+{
+    Dialogs::instance().warning(parent, refusalTitle(kind), refusalText(kind, why, path));
 }

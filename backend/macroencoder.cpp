@@ -24,6 +24,9 @@ constexpr qint64 kMaxMergedDelayMs = 1270;
 constexpr qint64 kMaxMediumDelayMs = 5100;
 // Pause counts are 16 bits on the wire; longer pauses are held at the longest one.
 constexpr qint64 kMaxPauseUnits = 0xFFFF;
+// The longest pause any device form carries (the mouse's, in 20 ms units). A pause read from
+// a file is held to it before any arithmetic, so no number a file holds can overflow.
+constexpr qint64 kMaxDelayMs = kMaxPauseUnits * 20;
 
 void appendWord(QList<uchar>& out, qint64 value)
 {
@@ -83,7 +86,7 @@ QList<uchar> MacroEncoder::encode(const QStringList& lines, uint deviceId)
             continue;
 
         bool ok = false;
-        const qint64 d = value.toLongLong(&ok);
+        const qint64 d = qMin(value.toLongLong(&ok), kMaxDelayMs);
         // A negative pause means nothing; treat it like an empty one.
         if (!ok || d <= 0)
             continue;

@@ -2,13 +2,14 @@
 
 #include "atomicfile.h"
 #include "dialogs.h"
+#include "exportname.h"
+#include "settingsdocument.h"
 #include "settingsfile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -16,28 +17,33 @@ namespace
 {
 
 const QString kExtension = QStringLiteral(".bin");
+const QString kExchangeExtension = QStringLiteral(".mc");
 const QString kExchangeFilter = QStringLiteral("Macro(*.mc)");
 
-// The settings of one macro file, opened only when the file passes the checks of what the
-// program reads; otherwise reads give the defaults and writes fail.
-class MacroFile : public QSettings
+// The settings of one macro file, read only when the file passes the checks of what the
+// program reads; otherwise reads give the defaults and writes fail. All changes of one
+// operation are written together, as one replacement of the file.
+class MacroFile : public SettingsDocument
 {
 public:
-    explicit MacroFile(const QString& path)
-        : QSettings(SettingsFile::usablePath(path), QSettings::IniFormat)
-    {
-    }
+    explicit MacroFile(const QString& path) : SettingsDocument(path) {}
     // Writes what is pending; whether the file now holds it.
     bool commit()
     {
-        sync();
-        return status() == QSettings::NoError;
+        QString error;
+        if (sync(&error))
+            return true;
+        qWarning().noquote() << "Macro not saved:" << error;
+        return false;
     }
 };
 
-QString desktop()
+// A count read from a file, within 0...limit.
+int boundedCount(const QVariant& stored, int limit)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    bool ok = false;
+    const qlonglong n = stored.toLongLong(&ok);
+    return ok ? int(qBound<qlonglong>(0, n, limit)) : 0;
 }
 
 } // namespace
@@ -116,14 +122,12 @@ QVariant MacroLibrary::createMacroIni()
     QDir().mkpath(m_folder);
     {
         MacroFile file(filePath(name));
-        file.beginGroup(QStringLiteral("config"));
-        file.setValue(QStringLiteral("index"), -1);
-        file.setValue(QStringLiteral("total"), 0);
-        file.setValue(QStringLiteral("repeat"), 1);
-        file.setValue(QStringLiteral("did"), -1);
-        file.endGroup();
+        file.setValue(QStringLiteral("config/index"), -1);
+        file.setValue(QStringLiteral("config/total"), 0);
+        file.setValue(QStringLiteral("config/repeat"), 1);
+        file.setValue(QStringLiteral("config/did"), -1);
         if (!file.commit()) {
-            qWarning() << "Cannot create macro file" << file.fileName();
+            emit writeFailed(file.fileName());
             return QString();
         }
     }
@@ -159,16 +163,24 @@ QStringList MacroLibrary::loadMacroIni(const QVariant& name) const
     QStringList lines;
     if (!exists(n))
         return lines;
-    const QString refused = SettingsFile::refusal(filePath(n));
-    if (!refused.isEmpty()) {
-        qWarning().noquote() << "loadMacroIni:" << refused;
-        showFileWarning(m_messages, filePath(n));
+    // Checked and parsed from the same bytes.
+    const MacroFile file(filePath(n));
+    if (file.refusal() != SettingsFile::Refusal::None) {
+        qWarning().noquote() << "loadMacroIni:" << file.refusalDetail();
+        showRefusal(m_dialogParent, FileKind::MacroRead, file.refusal(), filePath(n));
         return lines;
     }
-    MacroFile file(filePath(n));
-    // The count comes from the file; a huge one must not make the program build millions
-    // of empty lines.
-    const int total = qMin(file.value(QStringLiteral("config/total"), 0).toInt(), kMaxLines);
+    // The count comes from the file. It is held to what the editor can save back (a larger
+    // one would leave a macro whose every edit is refused), and to the lines the file holds:
+    // a small file that declares thousands of lines gives the lines it has, not thousands
+    // of empty ones.
+    int total = boundedCount(file.value(QStringLiteral("config/total"), 0), kMaxSavedLines);
+    int stored = 0;
+    for (int i = 0; i < total; ++i) {
+        if (file.contains(QStringLiteral("macro/") + QString::number(i)))
+            stored = i + 1;
+    }
+    total = stored;
     for (int i = 0; i < total; ++i)
         lines.append(file.value(QStringLiteral("macro/") + QString::number(i)).toString());
     return lines;
@@ -199,7 +211,7 @@ QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& mac
         // Lines that did not reach the disk are not saved: say so, and do not re-send the
         // old ones as if they were the new.
         if (!file.commit()) {
-            qWarning() << "Cannot write macro file" << file.fileName();
+            emit writeFailed(file.fileName());
             return false;
         }
     }
@@ -241,7 +253,10 @@ bool MacroLibrary::setMacroIniConfig(const QVariant& name, const QVariantList& c
     file.setValue(QStringLiteral("config/index"), config.at(0).toInt());
     file.setValue(QStringLiteral("config/repeat"), config.at(1).toInt());
     file.setValue(QStringLiteral("config/did"), int(deviceId()));
-    return file.commit();
+    if (file.commit())
+        return true;
+    emit writeFailed(file.fileName());
+    return false;
 }
 
 quint16 MacroLibrary::storedRepeat(const QVariant& name) const
@@ -259,33 +274,28 @@ bool MacroLibrary::loadMacroIniFromFile(const QVariant& name)
     if (filePath(n).isEmpty())
         return false;
     const QString source = Dialogs::instance().openFileName(m_dialogParent, tr("Open File"),
-                                                            desktop(), kExchangeFilter);
+                                                            ExportName::folder(), kExchangeFilter);
     if (source.isEmpty() || !exists(n))
         return false;
-    const QFileInfo info(source);
-    if (!info.isFile()) {
-        Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
-                                    tr("The chosen macro file cannot be read."));
-        return false;
-    }
-    if (info.size() > kMaxImportBytes) {
-        Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
-                                    tr("The chosen file is too large to be a macro."));
-        return false;
-    }
     QString error;
     // Checked as it will be read, before the macro's file is touched.
     QByteArray content;
-    if (!SettingsFile::readChecked(source, &content, &error)) {
-        qWarning().noquote() << "loadMacroIniFromFile:" << error;
-        showFileWarning(m_messages, source);
+    SettingsFile::Refusal why =
+        SettingsFile::readChecked(source, &content, &error, nullptr, nullptr);
+    if (why == SettingsFile::Refusal::None && QFileInfo(source).size() > kMaxImportBytes)
+        why = SettingsFile::Refusal::TooLarge;
+    if (why == SettingsFile::Refusal::None && !SettingsFile::isSettingsText(content))
+        why = SettingsFile::Refusal::NotSettings;
+    if (why != SettingsFile::Refusal::None) {
+        qWarning().noquote() << "loadMacroIniFromFile: refused" << source << error;
+        showRefusal(m_dialogParent, FileKind::MacroImport, why, source);
         return false;
     }
     // The macro keeps its old file until the new copy is complete.
     if (!AtomicFile::write(filePath(n), content, &error)) {
-        Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
-                                    tr("The macro could not be imported.") + QLatin1Char('\n') +
-                                        error);
+        qWarning().noquote() << "loadMacroIniFromFile:" << error;
+        showRefusal(m_dialogParent, FileKind::MacroImport, SettingsFile::Refusal::None,
+                    filePath(n));
         return false;
     }
     return true;
@@ -296,20 +306,21 @@ bool MacroLibrary::saveMacroIniToFile(const QVariant& name)
     const QString n = name.toString();
     if (!exists(n))
         return false;
-    const QString target = Dialogs::instance().saveFileName(m_dialogParent, tr("Save File"),
-                                                            desktop(), kExchangeFilter);
-    if (target.isEmpty())
+    const QString chosen = Dialogs::instance().saveFileName(
+        m_dialogParent, tr("Save File"), ExportName::suggestion(n, kExchangeExtension),
+        kExchangeFilter);
+    if (chosen.isEmpty())
         return false;
+    const QString target = ExportName::withExtension(chosen, kExchangeExtension);
     if (!SettingsFile::isNameable(target)) {
-        showFileWarning(m_messages, target);
+        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::NotAFile, target);
         return false;
     }
     QString error;
     // A file already at the target keeps its content unless the copy completes.
     if (!AtomicFile::copy(filePath(n), target, SettingsFile::kMaxFileSize, &error)) {
-        Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
-                                    tr("The macro could not be exported.") + QLatin1Char('\n') +
-                                        error);
+        qWarning().noquote() << "saveMacroIniToFile:" << error;
+        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::None, target);
         return false;
     }
     return true;

@@ -30,13 +30,13 @@ public:
     static constexpr int kMaxNameBytes = 200;
     // Largest file accepted on import.
     static constexpr qint64 kMaxImportBytes = 1024 * 1024;
-    // Most lines read from one file; far more than any device slot holds.
-    static constexpr int kMaxLines = 65536;
     // Most lines saved or encoded, and the longest line: a device slot holds fewer than a
     // hundred key events, and a line is a key name or a pause and a 10-character field. A
     // macro within both bounds stays far below the size of a file the program reads.
     static constexpr int kMaxSavedLines = 1024;
     static constexpr int kMaxLineChars = 128;
+    // Most lines read from one file: what the editor can save back.
+    static constexpr int kMaxLines = kMaxSavedLines;
 
     // Sends macro `name` to device slot `slot`.
     using Resend = std::function<void(uchar slot, const QString& name)>;
@@ -70,7 +70,8 @@ public:
     QVariant deleteMacroIni(const QVariant& name);
     bool renameMacroIniFile(const QVariant& oldName, const QVariant& newName);
     // The lines; empty for a missing file, and for one that cannot be read safely (too
-    // large, encoded values the program does not write), which the file warning names.
+    // large, encoded values the program does not write), which a warning names. At most
+    // kMaxLines, and none past the last line the file holds.
     QStringList loadMacroIni(const QVariant& name) const;
     // False when the file is missing or cannot be written, or when the lines are more than
     // kMaxSavedLines or one is longer than kMaxLineChars (then nothing is written); an
@@ -91,6 +92,11 @@ public:
 
     // New macro names: "Macro. " and the number, at least three digits.
     static QString macroName(int n);
+
+signals:
+    // A macro file could not be written (a full disk, a read-only folder); it keeps its old
+    // content.
+    void writeFailed(const QString& path);
 
 private:
     QString m_folder;

@@ -73,6 +73,8 @@ public slots:
     // false when the list was refused or could not be written
     bool saveApConfig(QVariantList apConfigs);
     QVariantList loadApConfig();
+    // The list of the factory configuration (apConfigD.bin), read only; empty without one.
+    QVariantList loadFactoryApConfig();
     QVariantList loadDeviceApConfig();
     bool resetApconfig();
     bool getIsSkinShow();

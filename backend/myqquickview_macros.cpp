@@ -1,5 +1,6 @@
 // Macro library and macro encoding slots of the view host, and the delivery of captured
 // input to the root document. The slots forward to MacroLibrary and MacroEncoder.
+#include "connectionstatus.h"
 #include "dialogs.h"
 #include "hid_thread.h"
 #include "keynames.h"
@@ -20,6 +21,9 @@ void myQQuickView::initMacros()
         [this]() -> uint { return hid ? hid->currentDevice : MacroLibrary::kMouse; });
     m_macros->setDialogParent(this);
     m_macros->setMessages(messageTexts());
+    // A macro that did not reach the disk is told like any other setting.
+    if (m_connection)
+        connect(m_macros, &MacroLibrary::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     m_macros->setMouseResend(
         [this](uchar slot, const QString& name) { ui_13H_SetMacroKey(slot, name); });
     m_macros->setKeyboardResend(

@@ -3,6 +3,7 @@
 #include "apconfigstore.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
+#include "picturecheck.h"
 #include "profilestore.h"
 
 void myQQuickView::initStores()
@@ -21,7 +22,12 @@ bool myQQuickView::saveApConfig(QVariantList apConfigs)
 
 QVariantList myQQuickView::loadApConfig()
 {
-    return m_apConfig->load();
+    return PictureCheck::withUsableBackground(m_apConfig->load());
+}
+
+QVariantList myQQuickView::loadFactoryApConfig()
+{
+    return m_apConfig->loadFactory();
 }
 
 QVariantList myQQuickView::loadDeviceApConfig()

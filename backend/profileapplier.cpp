@@ -7,12 +7,12 @@
 #include "pagetables.h"
 #include "pointersettings.h"
 #include "pointersystem.h"
+#include "settingsdocument.h"
 #include "settingsfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSettings>
 
 namespace
 {
@@ -46,7 +46,8 @@ bool allWholeNumbers(const QVariantList& list)
 }
 
 // A list key the page takes only at exactly one of `lengths` entries, each a whole number.
-QString listRefusal(const QSettings& s, const QString& key, std::initializer_list<int> lengths)
+QString listRefusal(const SettingsDocument& s, const QString& key,
+                    std::initializer_list<int> lengths)
 {
     if (!s.contains(key))
         return QStringLiteral("%1 is missing").arg(key);
@@ -75,7 +76,7 @@ bool isCode(const QVariantList& list)
     return true;
 }
 
-uint storedStep(const QSettings& s, const QString& key)
+uint storedStep(const SettingsDocument& s, const QString& key)
 {
     return s.value(key, 0).toUInt();
 }
@@ -158,7 +159,7 @@ bool ProfileApplier::run(const std::function<void()>& op, int expected, const QS
     return true;
 }
 
-QString ProfileApplier::refusalOf(const QSettings& s)
+QString ProfileApplier::refusalOf(const SettingsDocument& s)
 {
     for (const QString& why : {listRefusal(s, QStringLiteral("color_Q7/type0"), {24}),
                                listRefusal(s, QStringLiteral("color_Q7/ledEffect"), {3, 4})}) {
@@ -182,14 +183,11 @@ bool ProfileApplier::apply(int profile, QString* error)
         *error = QStringLiteral("profile %1 has no file (%2)").arg(profile + 1).arg(path);
         return false;
     }
-    const QString refused = SettingsFile::refusal(path);
-    if (!refused.isEmpty()) {
-        *error = QStringLiteral("profile %1 was refused: %2").arg(profile + 1).arg(refused);
-        return false;
-    }
-    const QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        *error = QStringLiteral("profile %1 cannot be read (%2)").arg(profile + 1).arg(path);
+    const SettingsDocument settings(path);
+    if (settings.refusal() != SettingsFile::Refusal::None) {
+        *error = QStringLiteral("profile %1 was refused: %2")
+                     .arg(profile + 1)
+                     .arg(settings.refusalDetail().isEmpty() ? path : settings.refusalDetail());
         return false;
     }
     const QString invalid = refusalOf(settings);
@@ -201,7 +199,7 @@ bool ProfileApplier::apply(int profile, QString* error)
            applyButtons(settings, error);
 }
 
-bool ProfileApplier::applySensor(const QSettings& s, QString* error)
+bool ProfileApplier::applySensor(const SettingsDocument& s, QString* error)
 {
     // What the sensor page reads from the mouse when it shows a profile.
     uchar type = 0, option1 = 0, option2 = 0;
@@ -304,7 +302,7 @@ bool ProfileApplier::applySensor(const QSettings& s, QString* error)
     return true;
 }
 
-bool ProfileApplier::applyLighting(const QSettings& s, QString* error)
+bool ProfileApplier::applyLighting(const SettingsDocument& s, QString* error)
 {
     DeviceBridge bridge(nullptr);
     bridge.setHid(&m_hid);
@@ -336,14 +334,14 @@ bool ProfileApplier::applyLighting(const QSettings& s, QString* error)
     return true;
 }
 
-QVariantList ProfileApplier::keyCodes(const QSettings& s) const
+QVariantList ProfileApplier::keyCodes(const SettingsDocument& s) const
 {
     // The default table: the default profile's sixteen codes when it holds them all, else
     // the page's built-in one.
     QVariantList defaults;
     {
         const QString pd = QDir(m_settingFolder).filePath(QStringLiteral("pD.bin"));
-        const QSettings def(SettingsFile::usablePath(pd), QSettings::IniFormat);
+        const SettingsDocument def(pd);
         for (int n = 0; n < kButtons; ++n)
             defaults += def.value(QStringLiteral("keydefine_Q7/") + QString::number(n)).toList();
         if (defaults.size() != 4 * kButtons)
@@ -360,7 +358,7 @@ QVariantList ProfileApplier::keyCodes(const QSettings& s) const
     return codes;
 }
 
-bool ProfileApplier::applyButtons(const QSettings& s, QString* error)
+bool ProfileApplier::applyButtons(const SettingsDocument& s, QString* error)
 {
     const QVariantList codes = keyCodes(s);
 

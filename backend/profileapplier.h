@@ -10,7 +10,7 @@
 class Hid_Thread;
 class PageTables;
 class PointerSystem;
-class QSettings;
+class SettingsDocument;
 
 // Sends every setting of one profile slot to the mouse without a window, with the commands,
 // values and order of the pages' APPLY: the sensor page (DPI values 11H, DPI colours 10H,
@@ -41,7 +41,7 @@ public:
 
     // The check of a profile before anything is sent: empty when `settings` can be applied,
     // else why not (a list of the wrong length, a value that is not a number).
-    static QString refusalOf(const QSettings& settings);
+    static QString refusalOf(const SettingsDocument& settings);
 
 private:
     struct Exchange {
@@ -56,12 +56,12 @@ private:
              const QString& shortfall = QString());
     void say(const QString& line) const;
 
-    bool applySensor(const QSettings& profile, QString* error);
-    bool applyLighting(const QSettings& profile, QString* error);
-    bool applyButtons(const QSettings& profile, QString* error);
+    bool applySensor(const SettingsDocument& profile, QString* error);
+    bool applyLighting(const SettingsDocument& profile, QString* error);
+    bool applyButtons(const SettingsDocument& profile, QString* error);
     // The sixteen codes the button page sends: the stored code of each button, or the
     // default profile's where none is stored usably.
-    QVariantList keyCodes(const QSettings& profile) const;
+    QVariantList keyCodes(const SettingsDocument& profile) const;
 
     Hid_Thread& m_hid;
     const PageTables& m_tables;

@@ -2,6 +2,7 @@
 
 #include "atomicfile.h"
 #include "dialogs.h"
+#include "exportname.h"
 #include "settingsfile.h"
 
 #include <QDebug>
@@ -19,10 +20,7 @@ constexpr uchar kSyncedPictures = 5;
 constexpr uint kKeyboardDevice = 0;
 constexpr uint kMouseDevice = 1;
 
-QString desktopFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-}
+const QString kExtension = QStringLiteral(".pf");
 
 } // namespace
 
@@ -30,8 +28,7 @@ ProfileStore::ProfileStore(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder)
 {
     for (int i = 0; i < kSlots; ++i)
-        m_slots.append(
-            new QSettings(SettingsFile::usablePath(slotFilePath(i)), QSettings::IniFormat));
+        m_slots.append(new SettingsDocument(slotFilePath(i)));
 }
 
 ProfileStore::~ProfileStore()
@@ -67,7 +64,7 @@ bool ProfileStore::setCurrentProfile(int profile)
     return true;
 }
 
-QSettings* ProfileStore::slot(int i) const
+SettingsDocument* ProfileStore::slot(int i) const
 {
     return (i >= 0 && i < m_slots.size()) ? m_slots.at(i) : nullptr;
 }
@@ -79,13 +76,14 @@ QVariant ProfileStore::value(const QString& key, const QVariant& defaultValue) c
 
 bool ProfileStore::setValue(const QString& key, const QVariant& value)
 {
-    QSettings* settings = current();
+    SettingsDocument* settings = current();
     settings->setValue(key, value);
-    settings->sync();
-    const bool ok = settings->status() == QSettings::NoError;
-    if (!ok)
-        emit writeFailed(settings->fileName());
-    return ok;
+    QString error;
+    if (settings->sync(&error))
+        return true;
+    qWarning().noquote() << "Profile not saved:" << error;
+    emit writeFailed(settings->fileName());
+    return false;
 }
 
 QString ProfileStore::slotFilePath(int i) const
@@ -106,7 +104,7 @@ QVariantList ProfileStore::loadDefaultProfile(uchar uiPageId) const
     if (uiPageId != ButtonPage && uiPageId != LightingPage && uiPageId != SensorPage)
         return result;
 
-    const QSettings defaults(SettingsFile::usablePath(defaultFilePath()), QSettings::IniFormat);
+    const SettingsDocument defaults(defaultFilePath());
     // A list key read from the file yields strings; a missing key adds nothing.
     const auto appendList = [&](const QString& key) { result += defaults.value(key).toList(); };
     const auto appendInt = [&](const QString& key, int pageDefault) {
@@ -140,50 +138,56 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
 {
     if (!slot(profile))
         return false;
-    const QString path = Dialogs::instance().openFileName(dialogParent, tr("Open File"),
-                                                          desktopFolder(), tr("Profile(*.pf)"));
+    const QString path = Dialogs::instance().openFileName(
+        dialogParent, tr("Open File"), ExportName::folder(), tr("Profile(*.pf)"));
     if (path.isEmpty())
         return false;
     QString error;
     QString failed;
-    if (!importProfileFrom(profile, path, &error, &failed)) {
+    SettingsFile::Refusal why = SettingsFile::Refusal::None;
+    if (!importProfileFrom(profile, path, &error, &failed, &why)) {
         qWarning().noquote() << "loadProfile:" << error;
-        showFileWarning(m_messages, failed);
+        showRefusal(dialogParent, FileKind::ProfileImport,
+                    failed == path ? why : SettingsFile::Refusal::None, failed);
         return false;
     }
     return true;
 }
 
 bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* error,
-                                     QString* failedPath)
+                                     QString* failedPath, SettingsFile::Refusal* why)
 {
-    QString ignored;
-    QString& why = error ? *error : ignored;
-    QString& failed = failedPath ? *failedPath : ignored;
+    QString ignoredText, ignoredPath;
+    SettingsFile::Refusal ignoredWhy = SettingsFile::Refusal::None;
+    QString* e = error ? error : &ignoredText;
+    QString* f = failedPath ? failedPath : &ignoredPath;
+    SettingsFile::Refusal* w = why ? why : &ignoredWhy;
     if (!slot(profile)) {
-        why = QStringLiteral("there is no profile slot %1").arg(profile);
+        *e = QStringLiteral("there is no profile slot %1").arg(profile);
         return false;
     }
-    if (!SettingsFile::isNameable(path)) {
-        why = QStringLiteral("%1: the name cannot be used").arg(path);
-        failed = path;
-        return false;
-    }
-    return replaceSlot(profile, path, &why, &failed);
+    return replaceSlot(profile, path, e, f, w);
 }
 
 bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
 {
     if (!slot(profile))
         return false;
-    const QString path = Dialogs::instance().saveFileName(dialogParent, tr("Save File"),
-                                                          desktopFolder(), tr("Profile(*.pf)"));
-    if (path.isEmpty())
+    const QString chosen = Dialogs::instance().saveFileName(
+        dialogParent, tr("Save File"),
+        ExportName::suggestion(QStringLiteral("Profile %1").arg(profile + 1), kExtension),
+        tr("Profile(*.pf)"));
+    if (chosen.isEmpty())
         return false;
+    const QString path = ExportName::withExtension(chosen, kExtension);
+    if (!SettingsFile::isNameable(path)) {
+        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::NotAFile, path);
+        return false;
+    }
     QString error;
     if (!exportProfileTo(profile, path, &error)) {
         qWarning().noquote() << "saveProfile:" << error;
-        showFileWarning(m_messages, path);
+        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::None, path);
         return false;
     }
     return true;
@@ -193,7 +197,7 @@ bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* er
 {
     QString ignored;
     QString& why = error ? *error : ignored;
-    QSettings* settings = slot(profile);
+    SettingsDocument* settings = slot(profile);
     if (!settings) {
         why = QStringLiteral("there is no profile slot %1").arg(profile);
         return false;
@@ -218,33 +222,35 @@ bool ProfileStore::resetProfile(int profile)
         return false;
     QString error;
     QString failed;
-    if (!replaceSlot(profile, defaultFilePath(), &error, &failed)) {
+    SettingsFile::Refusal why = SettingsFile::Refusal::None;
+    if (!replaceSlot(profile, defaultFilePath(), &error, &failed, &why)) {
         qWarning().noquote() << "resetProfile:" << error;
-        showFileWarning(m_messages, failed);
+        showRefusal(nullptr, FileKind::ProfileReset,
+                    failed == defaultFilePath() ? why : SettingsFile::Refusal::None, failed);
         return false;
     }
     return true;
 }
 
 bool ProfileStore::replaceSlot(int profile, const QString& source, QString* error,
-                               QString* failedPath)
+                               QString* failedPath, SettingsFile::Refusal* why)
 {
     // The new content is checked as it will be read, before the slot is touched.
     QByteArray content;
-    if (!SettingsFile::readChecked(source, &content, error)) {
+    *why = SettingsFile::readChecked(source, &content, error, nullptr, nullptr);
+    if (*why == SettingsFile::Refusal::None && !SettingsFile::isSettingsText(content))
+        *why = SettingsFile::Refusal::NotSettings;
+    if (*why != SettingsFile::Refusal::None) {
         *failedPath = source;
         return false;
     }
-    QSettings* old = m_slots.at(profile);
-    // Flush first: once the file is replaced, the old object must have nothing pending that
-    // it could write over the new content when it is destroyed.
-    old->sync();
     if (!AtomicFile::write(slotFilePath(profile), content, error)) {
         *failedPath = slotFilePath(profile);
         return false;
     }
-    m_slots[profile] =
-        new QSettings(SettingsFile::usablePath(slotFilePath(profile)), QSettings::IniFormat);
+    // The old settings never write by themselves, so nothing of them reaches the new file.
+    SettingsDocument* old = m_slots.at(profile);
+    m_slots[profile] = new SettingsDocument(slotFilePath(profile));
     delete old;
     emit slotReplaced(profile);
     return true;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsdocument.h"
 #include "settingsfile.h"
 
 #include <QList>
 #include <QObject>
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -46,14 +46,15 @@ public:
     // Changes the slot in use; false (and no change) for an index outside 0..9.
     bool setCurrentProfile(int profile);
 
-    // Slot i's settings object, or nullptr outside 0..9.
-    QSettings* slot(int i) const;
-    QSettings* current() const { return slot(m_current); }
-    const QList<QSettings*>& profileSettings() const { return m_slots; }
+    // Slot i's settings, or nullptr outside 0..9.
+    SettingsDocument* slot(int i) const;
+    SettingsDocument* current() const { return slot(m_current); }
+    const QList<SettingsDocument*>& profileSettings() const { return m_slots; }
 
-    // Read and write a key of the current slot. setValue() writes the file at once and
-    // returns false when that failed (a full disk, a refused or unwritable file); the value
-    // then stays only in memory.
+    // Read and write a key of the current slot. setValue() writes the file at once (one
+    // whole-file replacement per call) and returns false when that failed (a full disk, a
+    // refused or unwritable file): the file keeps its old content, the value stays in memory
+    // and is written with the next change that succeeds, and writeFailed() is emitted.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     bool setValue(const QString& key, const QVariant& value);
 
@@ -75,15 +76,17 @@ public:
     // with the file warning, as is one that cannot be written to the slot.
     bool importProfile(int profile, QWidget* dialogParent);
     // The same without a dialog: `path` replaces slot `profile` after the same checks. On
-    // failure says why and which file failed (the source or the slot's).
+    // failure says why, which file failed (the source or the slot's) and, for the source,
+    // the kind of refusal.
     bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
-                           QString* failedPath = nullptr);
-    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. False
-    // (with the file warning) when the copy cannot be completed; a file already there keeps
-    // its content then.
+                           QString* failedPath = nullptr, SettingsFile::Refusal* why = nullptr);
+    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. The
+    // dialog suggests "Profile <n>.pf" in a folder that exists; a name without extension
+    // gets ".pf". False (with a warning) when the copy cannot be completed; a file already
+    // there keeps its content then.
     bool exportProfile(int profile, QWidget* dialogParent);
-    // The same without a dialog: `path` becomes a byte copy of slot `profile`, replaced
-    // atomically. On failure says why; a file already at `path` keeps its content.
+    // The same without a dialog: `path`, as given, becomes a byte copy of slot `profile`,
+    // replaced atomically. On failure says why; a file already at `path` keeps its content.
     bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
     // file warning names the file that failed, and the result is false.
@@ -111,10 +114,11 @@ signals:
 private:
     // Replaces slot `profile` by the checked content of `source`; on failure names the file
     // that failed (source or slot) in failedPath.
-    bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath);
+    bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath,
+                     SettingsFile::Refusal* why);
 
     QString m_folder;
-    QList<QSettings*> m_slots;
+    QList<SettingsDocument*> m_slots;
     int m_current = 0;
     MessageTexts m_messages;
 };

@@ -1,9 +1,12 @@
 #include "inivaluescan.h"
 
+#include <QMap>
 #include <QTextCodec>
 
 namespace
 {
+
+const QByteArray kUtf8Bom = QByteArrayLiteral("\xef\xbb\xbf");
 
 enum CharTrait : uchar { None = 0, Space = 1, Special = 2 };
 
@@ -141,9 +144,10 @@ char simpleEscape(char c)
     }
 }
 
-// The value between `from` and `to` unescaped; its elements when it is a list.
-void appendValue(const QByteArray& data, int from, int to, const QTextCodec* codec,
-                 QStringList& out)
+// The value between `from` and `to` unescaped into `out`: its elements when it is a list
+// (then true), else the one text.
+bool unescapeValue(const QByteArray& data, int from, int to, const QTextCodec* codec,
+                   QStringList& out)
 {
     QString current;
     QStringList list;
@@ -244,6 +248,44 @@ void appendValue(const QByteArray& data, int from, int to, const QTextCodec* cod
     } else {
         out.append(current);
     }
+    return isList;
+}
+
+// A key or section name as the reader unescapes it: '\\' is a '/', %XX and %UXXXX are
+// characters; bytes are Latin-1 whatever the codec.
+QString unescapeKey(const QByteArray& data, int from, int to)
+{
+    QString result;
+    int i = from;
+    while (i < to) {
+        const uchar ch = uchar(data.at(i));
+        if (ch == '\\') {
+            result += QLatin1Char('/');
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == to - 1) {
+            result += QLatin1Char(char(ch));
+            ++i;
+            continue;
+        }
+        int digits = 2;
+        int first = i + 1;
+        if (data.at(i + 1) == 'U') {
+            ++first;
+            digits = 4;
+        }
+        bool ok = false;
+        const int code = first + digits > to ? 0 : data.mid(first, digits).toInt(&ok, 16);
+        if (!ok) {
+            result += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        result += QChar(ushort(code));
+        i = first + digits;
+    }
+    return result;
 }
 
 } // namespace
@@ -251,17 +293,82 @@ void appendValue(const QByteArray& data, int from, int to, const QTextCodec* cod
 namespace IniValueScan
 {
 
+const QTextCodec* codecFor(const QByteArray& data, const QTextCodec* codec)
+{
+    // The reader switches to UTF-8 for good when a file starts with its byte-order mark.
+    return data.startsWith(kUtf8Bom) ? QTextCodec::codecForName("UTF-8") : codec;
+}
+
+QVector<Entry> entries(const QByteArray& data, const QTextCodec* codec)
+{
+    codec = codecFor(data, codec);
+    // The reader first cuts the text into sections (a section named twice is one section)
+    // and then reads the sections in the order of their names, each from its first line on.
+    struct Section {
+        int position = 0;
+        QVector<Entry> entries;
+    };
+    QMap<QString, Section> sections;
+    QString current;
+    int position = 0;
+    int sectionPosition = 0;
+    const auto section = [&]() -> Section& {
+        auto it = sections.find(current);
+        if (it == sections.end())
+            it = sections.insert(current, Section{sectionPosition, {}});
+        return *it;
+    };
+    int pos = data.startsWith(kUtf8Bom) ? 3 : 0;
+    Line line;
+    while (nextLine(data, pos, line)) {
+        if (data.at(line.start) == '[') {
+            // The reader numbers the section by where it ends; its keys count on from there.
+            section();
+            sectionPosition = ++position;
+            const int end = line.start + line.length;
+            int close = data.indexOf(']', line.start);
+            if (close == -1 || close >= end)
+                close = end;
+            const QByteArray name = data.mid(line.start + 1, close - line.start - 1).trimmed();
+            if (qstricmp(name.constData(), "general") == 0) {
+                current.clear();
+            } else {
+                current = qstricmp(name.constData(), "%general") == 0
+                              ? QString::fromLatin1(name.constData() + 1)
+                              : unescapeKey(name, 0, name.size());
+                current += QLatin1Char('/');
+            }
+            ++position;
+            continue;
+        }
+        ++position;
+        if (line.equals < 0)
+            continue;
+        int keyEnd = line.equals;
+        while (keyEnd > line.start && (data.at(keyEnd - 1) == ' ' || data.at(keyEnd - 1) == '\t'))
+            --keyEnd;
+        Entry entry;
+        entry.key = current + unescapeKey(data, line.start, keyEnd);
+        entry.isList =
+            unescapeValue(data, line.equals + 1, line.start + line.length, codec, entry.values);
+        section().entries.append(entry);
+    }
+    QVector<Entry> out;
+    for (const Section& s : qAsConst(sections)) {
+        int keyPosition = s.position;
+        for (Entry entry : s.entries) {
+            entry.position = keyPosition++;
+            out.append(entry);
+        }
+    }
+    return out;
+}
+
 QStringList values(const QByteArray& data, const QTextCodec* codec)
 {
     QStringList out;
-    int pos = data.startsWith("\xef\xbb\xbf") ? 3 : 0;
-    Line line;
-    while (nextLine(data, pos, line)) {
-        // Section headers and lines without '=' carry no value.
-        if (data.at(line.start) == '[' || line.equals < 0)
-            continue;
-        appendValue(data, line.equals + 1, line.start + line.length, codec, out);
-    }
+    for (const Entry& entry : entries(data, codec))
+        out += entry.values;
     return out;
 }
 

@@ -15,21 +15,29 @@ namespace
 
 // Reads at most kMaxFileSize bytes of a plain file; a file that grew past the limit since
 // its size was checked is refused too.
-QString readBounded(const QString& path, QByteArray* bytes)
+QString readBounded(const QString& path, QByteArray* bytes, Refusal* kind = nullptr)
 {
+    Refusal dummy;
+    Refusal& why = kind ? *kind : dummy;
     const QFileInfo info(path);
+    why = Refusal::NotAFile;
     if (!info.isFile())
         return QStringLiteral("%1 is not a plain file").arg(path);
+    why = Refusal::TooLarge;
     if (info.size() > kMaxFileSize)
         return QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
     QFile file(path);
+    why = Refusal::Unreadable;
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     *bytes = file.read(kMaxFileSize + 1);
-    if (bytes->size() > kMaxFileSize)
+    if (bytes->size() > kMaxFileSize) {
+        why = Refusal::TooLarge;
         return QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
+    }
     if (file.error() != QFileDevice::NoError)
         return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    why = Refusal::None;
     return QString();
 }
 
@@ -72,15 +80,37 @@ QString usablePath(const QString& path, const QTextCodec* codec)
 
 bool readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec)
 {
-    QString why = readBounded(path, bytes);
-    if (why.isEmpty())
+    return readChecked(path, bytes, error, codec, nullptr) == Refusal::None;
+}
+
+Refusal readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec,
+                    bool* missing)
+{
+    if (missing)
+        *missing = !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    Refusal kind = Refusal::None;
+    QString why = isNameable(path) ? readBounded(path, bytes, &kind)
+                                   : QStringLiteral("the name cannot be used");
+    if (!isNameable(path))
+        kind = Refusal::NotAFile;
+    if (why.isEmpty()) {
         why = refusalOfText(*bytes, codec);
+        if (!why.isEmpty())
+            kind = Refusal::UnsafeValue;
+    }
     if (why.isEmpty())
-        return true;
+        return Refusal::None;
     if (error)
         *error = path + QStringLiteral(": ") + why;
     bytes->clear();
-    return false;
+    return kind;
+}
+
+bool isSettingsText(const QByteArray& data)
+{
+    if (data.trimmed().isEmpty())
+        return true;
+    return !data.contains('\0') && !IniValueScan::entries(data).isEmpty();
 }
 
 bool isNameable(const QString& path)

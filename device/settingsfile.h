@@ -15,6 +15,25 @@ namespace SettingsFile
 // is refused before it is read.
 constexpr qint64 kMaxFileSize = 1024 * 1024;
 
+// Why a file was refused, for the user: each names its own text (see FileWarning).
+enum class Refusal {
+    None,
+    // A folder, pipe, socket or device, or a path the file system cannot hold.
+    NotAFile,
+    TooLarge,
+    // It could not be opened or read.
+    Unreadable,
+    // A value holds encoded data the program does not write (crafted or damaged).
+    UnsafeValue,
+    // Text without a single key, or with NUL bytes (a picture, an archive): only files the
+    // user imports are held to this.
+    NotSettings,
+};
+
+// Whether `data` can be a settings file: empty (an empty profile), or text without NUL bytes
+// that holds at least one key.
+bool isSettingsText(const QByteArray& data);
+
 // Why the INI text `data` must not reach QSettings, or empty when it may: a value that the
 // reader would decode as typed data other than the program's own (see EncodedValue). codec:
 // the codec the file is read with (nullptr for none).
@@ -36,6 +55,10 @@ QString usablePath(const QString& path, const QTextCodec* codec = nullptr);
 // failure returns false and, when error is given, says why.
 bool readChecked(const QString& path, QByteArray* bytes, QString* error = nullptr,
                  const QTextCodec* codec = nullptr);
+
+// As readChecked(), with the kind of refusal; a missing file is Unreadable.
+Refusal readChecked(const QString& path, QByteArray* bytes, QString* error, const QTextCodec* codec,
+                    bool* missing);
 
 // Whether `path` names the same file after it was encoded for the file system and decoded
 // again: a lone UTF-16 surrogate, for one, has no UTF-8 form and would name another file.

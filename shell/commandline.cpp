@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "demomouse.h"
+#include "demofaults.h"
 #include "desktoppointersystem.h"
 #include "devicelock.h"
 #include "devicetable.h"
@@ -91,6 +91,7 @@ public:
 // exchange holds the per-user device lock, so a running window and this take turns.
 struct Session {
     VirtualMouse virtualMouse;
+    std::unique_ptr<DemoFaults> faults;
     DeviceLock lock;
     Hid_Thread hid;
     QString error;
@@ -98,8 +99,10 @@ struct Session {
     explicit Session(bool demo)
     {
         if (demo) {
-            if (!DemoMouse::configure(virtualMouse, &error))
-                return;
+            // Watched and broken from outside as in the window: Q7_WIRE_LOG, Q7_DEMO_FAULTS.
+            virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
+            if (qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
+                faults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
             hid.setBackend(&virtualMouse);
         }
         hid.setDeviceLock(&lock);

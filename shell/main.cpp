@@ -1,6 +1,6 @@
 #include "commandline.h"
 #include "connectionstatus.h"
-#include "demomouse.h"
+#include "demofaults.h"
 #include "devicelock.h"
 #include "devicetable.h"
 #include "dialogs.h"
@@ -60,6 +60,19 @@ void printErr(const QString& text)
     QTextStream(stderr) << text << '\n';
 }
 
+// Why the program cannot go on, for the terminal and, where a window can be seen (started
+// from the desktop's menu there is no terminal to read), in a box. A box nobody can see would
+// wait for ever on the headless platforms.
+void tellStartFailure(const QString& text)
+{
+    printErr(text);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
+}
+
 void logDemoFirmware(Hid_Thread& hid)
 {
     QString version;
@@ -72,14 +85,8 @@ int probe(bool demo)
 {
     VirtualMouse virtualMouse;
     Hid_Thread hid;
-    if (demo) {
-        QString error;
-        if (!DemoMouse::configure(virtualMouse, &error)) {
-            printErr(QStringLiteral("q7config: %1").arg(error));
-            return 1;
-        }
+    if (demo)
         hid.setBackend(&virtualMouse);
-    }
     hid.enumerateDevices(readDeviceTable());
     hid.swichCurDevice(hid.currentDevice);
     if (deviceConnected) {
@@ -197,10 +204,10 @@ int main(int argc, char* argv[])
     const QString workingFolder =
         RuntimeFolder::workingFolder(QCoreApplication::applicationDirPath(), &folderError);
     if (workingFolder.isEmpty() || !QDir::setCurrent(workingFolder)) {
-        printErr(QStringLiteral("q7config: %1")
-                     .arg(folderError.isEmpty()
-                              ? QStringLiteral("cannot enter %1").arg(workingFolder)
-                              : folderError));
+        tellStartFailure(QStringLiteral("q7config: %1")
+                             .arg(folderError.isEmpty()
+                                      ? QStringLiteral("cannot enter %1").arg(workingFolder)
+                                      : folderError));
         return 2;
     }
 
@@ -240,15 +247,14 @@ int main(int argc, char* argv[])
     Widget w(nullptr, uiSource);
     w.hid.setDeviceLock(&deviceLock);
     if (demo) {
-        // End-to-end tests read what the program sent to the mouse, and break it, from here.
-        QString error;
-        if (!DemoMouse::configure(virtualMouse, &error)) {
-            printErr(QStringLiteral("q7config: %1").arg(error));
-            return 1;
-        }
+        // End-to-end tests read what the program sent to the mouse from this file.
+        virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
         w.hid.setBackend(&virtualMouse);
         w.controller->view->connectionStatus()->setVirtual(true);
     }
+    std::unique_ptr<DemoFaults> demoFaults;
+    if (demo && qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
+        demoFaults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
     // Key assignment and macro recording see keys pressed anywhere on the desktop.
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;
@@ -263,12 +269,7 @@ int main(int argc, char* argv[])
 
     w.checkDevice();
     if (!deviceConnected) {
-        const QString text = CommandLine::diagnose(w.hid);
-        printErr(text);
-        // A box nobody can see would block for ever on the headless platforms.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
+        tellStartFailure(CommandLine::diagnose(w.hid));
         return 1;
     }
     if (demo)

@@ -10,7 +10,11 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 QString NoticeReceiver::defaultServerName()
@@ -44,11 +48,21 @@ NoticeReceiver::NoticeReceiver(QWidget* window, const QString& serverName, QObje
     m_retry->setSingleShot(true);
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, &NoticeReceiver::relisten);
+    m_resume = new QTimer(this);
+    m_resume->setSingleShot(true);
+    m_resume->setInterval(kRetryMs);
+    connect(m_resume, &QTimer::timeout, this, &NoticeReceiver::onNewConnection);
 }
 
 NoticeReceiver::~NoticeReceiver()
 {
     m_retry->stop();
+    m_resume->stop();
+    // The server deletes the sockets it made, and a deleted socket says it disconnected:
+    // forget them first, while the table of senders still exists.
+    const QList<QLocalSocket*> senders = m_pending.keys();
+    for (QLocalSocket* socket : senders)
+        drop(socket);
     // A deliberate close is no reason to listen again.
     m_listening = false;
     m_server.close();
@@ -117,10 +131,41 @@ void NoticeReceiver::relisten()
         qInfo().noquote() << "Notices are received again";
 }
 
+int NoticeReceiver::freeDescriptors()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur > rlim_t(INT_MAX))
+        return INT_MAX;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return errno == EMFILE || errno == ENFILE ? 0 : INT_MAX;
+    int open = -1; // the folder's own descriptor
+    while (const dirent* entry = ::readdir(fds))
+        if (entry->d_name[0] != '.')
+            ++open;
+    ::closedir(fds);
+    return qMax(0, int(limit.rlim_cur) - open);
+}
+
 void NoticeReceiver::onNewConnection()
 {
-    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+    // The server accepts one connection at a time and takes the next only after
+    // nextPendingConnection(); a connection left waiting here therefore stops it, without
+    // a descriptor more and without waking the event loop, until m_resume looks again.
+    while (m_server.hasPendingConnections()) {
+        if (freeDescriptors() < kReservedDescriptors) {
+            if (!m_resume->isActive())
+                m_resume->start();
+            return;
+        }
+        if (m_pending.size() >= kMaxClients)
+            dropOldest();
+        QLocalSocket* socket = m_server.nextPendingConnection();
+        if (!socket)
+            return;
         Pending& p = m_pending[socket];
+        p.serial = ++m_serial;
         p.deadline = new QTimer(socket);
         p.deadline->setSingleShot(true);
         connect(p.deadline, &QTimer::timeout, this, [this, socket] { drop(socket); });
@@ -165,6 +210,19 @@ void NoticeReceiver::readFrom(QLocalSocket* socket)
     const QByteArray body = buf.mid(kHeaderBytes, int(count));
     drop(socket);
     handleNotice(code, body.constData(), count);
+}
+
+void NoticeReceiver::dropOldest()
+{
+    QLocalSocket* oldest = nullptr;
+    quint64 serial = 0;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        if (!oldest || it->serial < serial) {
+            oldest = it.key();
+            serial = it->serial;
+        }
+    if (oldest)
+        drop(oldest);
 }
 
 void NoticeReceiver::drop(QLocalSocket* socket)

@@ -28,8 +28,19 @@ public:
     // A sender has this long to deliver its whole notice.
     static constexpr int kReadTimeoutMs = 2000;
     static constexpr int kHeaderBytes = 8;
-    // Pause between attempts to listen again after the server stopped.
+    // Pause between attempts to listen again after the server stopped, and between looks
+    // at the descriptors while too few are left to take a connection.
     static constexpr int kRetryMs = 250;
+    // Senders being read at a time. A sender writes its notice as soon as it is connected,
+    // so when all places are taken the one that has waited longest is dropped for the
+    // newcomer: silent clients cannot keep a notice out, however many connect.
+    static constexpr int kMaxClients = 8;
+    // Descriptors kept free for the program's own needs (threads, pictures, files, the
+    // display): while fewer are left, connections wait in the system's queue, unaccepted.
+    static constexpr int kReservedDescriptors = 64;
+
+    // Descriptors this process may still open, or INT_MAX when it cannot tell.
+    static int freeDescriptors();
 
     // "q7config-notice-<uid>", in the user's runtime folder when there is one: one
     // receiver per user.
@@ -53,6 +64,8 @@ public:
     // receiver then listens again, retrying every kRetryMs until it can.
     bool listen();
     bool isListening() const { return m_listening; }
+    // Senders connected whose notice is not complete yet.
+    int clientCount() const { return m_pending.size(); }
     QString serverName() const { return m_name; }
 
     // Applies the rules to one notice and shows the box (from the event loop) when they
@@ -77,9 +90,13 @@ private:
     struct Pending {
         QByteArray buffer;
         QTimer* deadline = nullptr;
+        // Order of arrival: the lowest has waited longest.
+        quint64 serial = 0;
     };
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
+    // Makes room for one more sender.
+    void dropOldest();
     enum ListenResult { Listening, Taken, Failed };
     // listen(), saying why it failed; report: warn about failures other than Taken.
     ListenResult tryListen(bool report);
@@ -91,6 +108,9 @@ private:
     QLocalServer m_server;
     QHash<QLocalSocket*, Pending> m_pending;
     QTimer* m_retry = nullptr;
+    // Takes waiting connections again once descriptors are back.
+    QTimer* m_resume = nullptr;
+    quint64 m_serial = 0;
     // Whether the server's socket is open; the server's own isListening() stays true
     // after it closed the socket itself.
     bool m_listening = false;

@@ -6,7 +6,6 @@
 
 #include <QLocalSocket>
 #include <QQuickItem>
-#include <QSettings>
 #include <QTimer>
 
 namespace
@@ -75,7 +74,7 @@ bool ProfileChangeNotice::send(int slot, QString* error, const QString& name, in
 void ProfileChangeNotice::reshow(myQQuickView* view, int slot)
 {
     ProfileStore* profiles = view ? view->profiles() : nullptr;
-    QSettings* settings = profiles ? profiles->slot(slot) : nullptr;
+    SettingsDocument* settings = profiles ? profiles->slot(slot) : nullptr;
     if (!settings)
         return;
     // The file was replaced on disk; the settings object reads it again.

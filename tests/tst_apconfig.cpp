@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void craftedFilesAreRefused();
     void loadDevice_data();
     void loadDevice();
+    void loadFactory_data();
+    void loadFactory();
     void reset();
     void resetDiscardsPendingChanges();
     void resetFailureKeepsOld_data();
@@ -202,7 +205,8 @@ void TstApConfig::craftedFilesAreRefused()
     } else {
         QVERIFY(!store.reset());
         QCOMPARE(m_dialogs.warnings, 1);
-        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + crafted);
+        QCOMPARE(m_dialogs.lastText, refusalText(FileKind::ConfigurationReset,
+                                                 SettingsFile::Refusal::UnsafeValue, crafted));
         QCOMPARE(store.load(), QVariantList{QStringLiteral("5")});
         QCOMPARE(readAll(configPath()), own);
     }
@@ -235,6 +239,33 @@ void TstApConfig::loadDevice()
     QVERIFY(writeText(configPath(), file));
     ApConfigStore store(settingDir(), imageDir());
     QCOMPARE(store.loadDevice(), expected);
+}
+
+void TstApConfig::loadFactory_data()
+{
+    QTest::addColumn<bool>("hasFactory");
+    QTest::addColumn<QVariantList>("expected");
+    QTest::newRow("factory copy") << true << QVariantList{QStringLiteral("1"), QStringLiteral("9")};
+    QTest::newRow("no factory copy") << false << QVariantList{};
+}
+
+// Read only: the missing apConfig.bin stays missing, the factory copy unchanged.
+void TstApConfig::loadFactory()
+{
+    QFETCH(bool, hasFactory);
+    QFETCH(QVariantList, expected);
+    const QByteArray factory("[common]\ntotal=2\n0=1\n1=9\n");
+    if (hasFactory)
+        QVERIFY(writeText(factoryPath(), factory));
+    {
+        ApConfigStore store(settingDir(), imageDir());
+        QCOMPARE(store.load(), QVariantList{});
+        QCOMPARE(store.loadFactory(), expected);
+    }
+    QVERIFY(!QFile::exists(configPath()));
+    QCOMPARE(QFile::exists(factoryPath()), hasFactory);
+    if (hasFactory)
+        QCOMPARE(readAll(factoryPath()), factory);
 }
 
 void TstApConfig::reset()
@@ -280,7 +311,7 @@ void TstApConfig::resetFailureKeepsOld()
     const QByteArray old("[common]\ntotal=1\n0=42\n");
     QVERIFY(writeText(configPath(), old));
     ApConfigStore store(settingDir(), imageDir());
-    QSettings* before = store.settings();
+    SettingsDocument* before = store.settings();
 
     QVERIFY(!store.reset());
     QCOMPARE(store.settings(), before);
@@ -316,7 +347,9 @@ void TstApConfig::skinShow()
 void TstApConfig::customFilePath()
 {
     const QString picture = m_dir->path() + "/back.png";
-    QVERIFY(writeText(picture, "png"));
+    QImage small(4, 3, QImage::Format_RGB32);
+    small.fill(Qt::darkBlue);
+    QVERIFY(small.save(picture, "PNG"));
     m_dialogs.nextOpen = picture;
     ApConfigStore store(settingDir(), imageDir());
     QCOMPARE(store.customFilePath(nullptr), picture);
@@ -408,7 +441,7 @@ void TstApConfig::shippedConfiguration()
 
     QVERIFY(!store.windowTitle().isEmpty());
     QCOMPARE(store.loadDevice(), QVariantList{8});
-    QSettings* s = store.settings();
+    SettingsDocument* s = store.settings();
     QCOMPARE(s->value("common/product_name").toStringList().size(), 2);
     QCOMPARE(s->value("common/sCode0").toString(), QStringLiteral("284613"));
     QCOMPARE(s->value("common/sCode1").toString(), QStringLiteral("284613"));

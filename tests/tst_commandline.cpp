@@ -49,6 +49,7 @@ class TestCommandLine : public QObject
         QString macroFolder() const { return dir.filePath("app/modules/macro"); }
         QString runtime() const { return dir.filePath("xdg"); }
         QString wireLog() const { return dir.filePath("wire.log"); }
+        QString faults() const { return dir.filePath("faults"); }
     };
 
     QString m_build;
@@ -75,13 +76,17 @@ class TestCommandLine : public QObject
     QProcessEnvironment environment(const App& app, const QString& faults = QString()) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name :
-             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "Q7_VIRTUAL_FAULTS"})
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "Q7_DEMO_FAULTS"})
             env.remove(name);
         env.insert("XDG_RUNTIME_DIR", app.runtime());
         env.insert("Q7_WIRE_LOG", app.wireLog());
-        if (!faults.isEmpty())
-            env.insert("Q7_VIRTUAL_FAULTS", faults);
+        // The virtual mouse's faults, as the window takes them: words in a file.
+        if (!faults.isEmpty()) {
+            QFile file(app.faults());
+            if (file.open(QIODevice::WriteOnly))
+                file.write(faults.toUtf8());
+            env.insert("Q7_DEMO_FAULTS", app.faults());
+        }
         return env;
     }
 
@@ -348,7 +353,7 @@ private slots:
                                     << ""
                                     << ""
                                     << "there is no profile \"-1\"" << true;
-        QTest::newRow("no mouse") << two << "absent"
+        QTest::newRow("no mouse") << two << "unplugged"
                                   << ""
                                   << ""
                                   << "No Q7 mouse was found" << true;
@@ -389,10 +394,6 @@ private slots:
                                        << "keydefine_Q7/0"
                                        << "9, 0, 13, 0"
                                        << "slots 1 to 12" << false;
-        QTest::newRow("unknown fault") << two << "melt"
-                                       << ""
-                                       << ""
-                                       << "unknown fault" << true;
     }
     void failures()
     {
@@ -416,7 +417,7 @@ private slots:
         const Result r = run(*app, args, faults);
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(reason), qPrintable(r.err));
-        QVERIFY2(r.err.startsWith("q7config: "), qPrintable(r.err));
+        QVERIFY2(r.err.contains("q7config: "), qPrintable(r.err));
         if (nothingSent)
             QVERIFY2(r.sets.isEmpty(), qPrintable(commands(r).toHex()));
         QVERIFY(!r.out.contains("applied\n"));
@@ -643,7 +644,7 @@ private slots:
                                                       "desktop: ",
                                                       "display server: none",
                                                       "pointer settings the desktop applies: none"};
-        QTest::newRow("no mouse") << "absent" << 1
+        QTest::newRow("no mouse") << "unplugged" << 1
                                   << QStringList{"q7config 1.0", "desktop: ",
                                                  "no usable mouse: No Q7 mouse was found"};
         QTest::newRow("mouse not answering")

@@ -90,7 +90,9 @@ class TstFullDisk : public QObject
     void expectFileWarning(const QString& path)
     {
         QCOMPARE(m_dialogs.warnings, 1);
-        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + path);
+        // The warning names the file that could not be written or read.
+        QVERIFY2(m_dialogs.lastText.endsWith(QLatin1Char('\n') + path),
+                 qPrintable(m_dialogs.lastText));
     }
 
     static MessageTexts messages()

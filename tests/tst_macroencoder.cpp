@@ -148,6 +148,13 @@ void TestMacroEncoder::encode_data()
     auto hex = [](const char* h) { return QByteArray::fromHex(h); };
 
     QTest::newRow("empty") << mouse << QStringList() << hex("00010000");
+    // The largest number a file can hold: held to the longest pause, no overflow.
+    QTest::newRow("mouse: pause of 2^63-1 ms")
+        << mouse << QStringList{QStringLiteral("9223372036854775807   [Delay]")}
+        << hex("00010001ffff0000");
+    QTest::newRow("keyboard: pause of 2^63-1 ms")
+        << keyboard << QStringList{QStringLiteral("9223372036854775807   [Delay]")}
+        << hex("00017f00ffff0000");
     QTest::newRow("mouse: A, 50 ms, A up")
         << mouse << QStringList{down("A"), delay(50), up("A")} << hex("0001050481040000");
     QTest::newRow("mouse: first line 100 ms")

@@ -298,8 +298,8 @@ void TestMacroLibrary::hugeTotalIsBounded()
 {
     QVERIFY(writeAll(macroFile("huge"), "[config]\ntotal=2147483647\n[macro]\n0=A\n"));
     const QStringList lines = m_lib->loadMacroIni(QStringLiteral("huge"));
-    QCOMPARE(lines.size(), MacroLibrary::kMaxLines);
-    QCOMPARE(lines.first(), QStringLiteral("A"));
+    // The file holds one line: that is what the editor gets, and can save back.
+    QCOMPARE(lines, QStringList{QStringLiteral("A")});
 }
 
 void TestMacroLibrary::resendOnSave_data()
@@ -480,7 +480,8 @@ void TestMacroLibrary::exportToUnnameablePathRefused()
 
     QCOMPARE(m_lib->saveMacroIniToFile(name), false);
     QCOMPARE(m_dialogs.warnings, 1);
-    QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + m_dialogs.nextSave);
+    QCOMPARE(m_dialogs.lastText, refusalText(FileKind::MacroExport, SettingsFile::Refusal::NotAFile,
+                                             m_dialogs.nextSave));
     QCOMPARE(snapshot(m_dir->path()), before);
 }
 
@@ -506,14 +507,17 @@ void TestMacroLibrary::craftedFilesAreRefused()
 
     QCOMPARE(m_lib->loadMacroIni(stored), QStringList());
     QCOMPARE(m_dialogs.warnings, 1);
-    QCOMPARE(m_dialogs.lastText, macroFile(stored));
+    QCOMPARE(
+        m_dialogs.lastText,
+        refusalText(FileKind::MacroRead, SettingsFile::Refusal::UnsafeValue, macroFile(stored)));
     QCOMPARE(m_lib->saveMacroIni(stored, {"B    [Down]"}).toBool(), false);
     m_lib->setMacroIniConfig(stored, {1, 2});
     QCOMPARE(readAll(macroFile(stored)), crafted);
 
     QCOMPARE(m_lib->loadMacroIniFromFile(kept), false);
     QCOMPARE(m_dialogs.warnings, 2);
-    QCOMPARE(m_dialogs.lastText, source);
+    QCOMPARE(m_dialogs.lastText,
+             refusalText(FileKind::MacroImport, SettingsFile::Refusal::UnsafeValue, source));
     QCOMPARE(readAll(macroFile(kept)), keptBytes);
     QCOMPARE(m_lib->loadMacroIni(kept), QStringList{"A    [Down]"});
 }

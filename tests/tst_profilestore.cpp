@@ -230,7 +230,7 @@ void TstProfileStore::cancelledDialogsChangeNothing()
 {
     QFETCH(bool, isImport);
     ProfileStore store(folder());
-    QSettings* before = store.slot(2);
+    SettingsDocument* before = store.slot(2);
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
     const bool done = isImport ? store.importProfile(2, nullptr) : store.exportProfile(2, nullptr);
 
@@ -268,10 +268,11 @@ void TstProfileStore::failedImportKeepsSlot()
     QCOMPARE(readAll(slotPath(0)), slotText(0));
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), 1);
     QCOMPARE(m_dialogs.warnings, 1);
-    const QString title = languageLoaded ? QStringLiteral("msg2 ") : QString();
-    const QString prefix = languageLoaded ? QStringLiteral("msg3 ") : QString();
-    QCOMPARE(m_dialogs.lastTitle, title);
-    QCOMPARE(m_dialogs.lastText, prefix + outside(source));
+    // The warning names the refused profile file and why, in any language state.
+    Q_UNUSED(languageLoaded)
+    QCOMPARE(m_dialogs.lastTitle, refusalTitle(FileKind::ProfileImport));
+    QCOMPARE(m_dialogs.lastText, refusalText(FileKind::ProfileImport,
+                                             SettingsFile::Refusal::NotAFile, outside(source)));
     // No temporary copy is left beside the slot.
     QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), ProfileStore::kSlots + 1);
 }
@@ -329,7 +330,9 @@ void TstProfileStore::craftedFilesAreRefused()
     } else {
         QVERIFY(via == "import" ? !store.importProfile(0, nullptr) : !store.resetProfile(0));
         QCOMPARE(m_dialogs.warnings, 1);
-        QCOMPARE(m_dialogs.lastText, QStringLiteral("msg3 ") + source);
+        QCOMPARE(m_dialogs.lastText,
+                 refusalText(via == "import" ? FileKind::ProfileImport : FileKind::ProfileReset,
+                             SettingsFile::Refusal::UnsafeValue, source));
         QCOMPARE(readAll(slotPath(0)), slotText(0));
         QCOMPARE(store.value("sensor/stage_Q7").toInt(), 1);
     }
@@ -443,7 +446,7 @@ void TstProfileStore::resetWithoutDefaultKeepsSlot()
 {
     QVERIFY(QFile::remove(defaultPath()));
     ProfileStore store(folder());
-    QSettings* before = store.slot(1);
+    SettingsDocument* before = store.slot(1);
     QVERIFY(!store.resetProfile(1));
     QCOMPARE(store.slot(1), before);
     QCOMPARE(readAll(slotPath(1)), slotText(1));

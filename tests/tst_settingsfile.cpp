@@ -1,7 +1,10 @@
+#include "initext.h"
 #include "inivaluescan.h"
+#include "settingsdocument.h"
 #include "settingsfile.h"
 #include "storefixture.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSize>
@@ -88,6 +91,12 @@ private slots:
     void ownValuesPassAndReadBack();
     void refusedFileIsNeitherReadNorWritten_data();
     void refusedFileIsNeitherReadNorWritten();
+    void bomCraftedValueIsRefused_data();
+    void bomCraftedValueIsRefused();
+    void parseMatchesTheReader();
+    void writesWhatQSettingsWrites_data();
+    void writesWhatQSettingsWrites();
+    void changedUnderneathIsCheckedAgain();
     void namesThatDoNotRoundTrip_data();
     void namesThatDoNotRoundTrip();
 };
@@ -228,6 +237,181 @@ void TstSettingsFile::refusedFileIsNeitherReadNorWritten()
         QVERIFY(settings.status() != QSettings::NoError);
     }
     QCOMPARE(readAll(path), content);
+}
+
+// A UTF-8 byte-order mark makes the reader decode the file as UTF-8: a value that looks like
+// plain text when its bytes are taken as Latin-1 (a quoted mark after the closing bracket)
+// is typed data to the reader, here a list of 2^31 entries that aborts it.
+void TstSettingsFile::bomCraftedValueIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    const QByteArray value = "@Variant(\\0\\0\\0\\t\\x7f\xc3\xbf\xc3\xbf\xc3\xbf)\"\xef\xbb\xbf\"";
+    QTest::newRow("profile slot") << "\xef\xbb\xbf[sensor]\nstage_Q7=" + value + "\n";
+    QTest::newRow("configuration [Q7]") << "\xef\xbb\xbf[Q7]\ncolorMaxStage=" + value + "\n";
+    QTest::newRow("macro line") << "\xef\xbb\xbf[config]\ntotal=1\n[macro]\n0=" + value + "\n";
+}
+
+void TstSettingsFile::bomCraftedValueIsRefused()
+{
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("crafted.bin");
+    QVERIFY(writeText(path, text));
+    QVERIFY(!SettingsFile::refusalOfText(text).isEmpty());
+    QByteArray bytes;
+    QVERIFY(!SettingsFile::readChecked(path, &bytes));
+    const SettingsDocument document(path);
+    QCOMPARE(document.refusal(), SettingsFile::Refusal::UnsafeValue);
+    QVERIFY(document.allKeys().isEmpty());
+}
+
+namespace
+{
+
+// Every key and value QSettings reads from `path`, as comparable text.
+QStringList readBySettings(const QString& path, const QByteArray& codec)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    if (!codec.isEmpty())
+        settings.setIniCodec(codec.constData());
+    QStringList out;
+    for (const QString& key : settings.allKeys())
+        out << key + QStringLiteral(" = ") +
+                   QString::fromLatin1(QTest::toString(settings.value(key)));
+    return out;
+}
+
+QStringList readByText(const QByteArray& text, const QByteArray& codec)
+{
+    const IniText::Content content = IniText::parse(text, codecNamed(codec));
+    QStringList out;
+    for (auto it = content.values.cbegin(); it != content.values.cend(); ++it)
+        out << it.key() + QStringLiteral(" = ") + QString::fromLatin1(QTest::toString(it.value()));
+    return out;
+}
+
+} // namespace
+
+// The program's reader against Qt's on random texts, with and without a byte-order mark:
+// both see the same keys with the same values. Bounded in time; the seed is fixed.
+void TstSettingsFile::parseMatchesTheReader()
+{
+    QTemporaryDir dir;
+    QRandomGenerator random(16);
+    QList<QByteArray> pieces = kPieces;
+    pieces << "\xef\xbb\xbf"
+           << "@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)"
+           << "%41"
+           << "%U00e9"
+           << "@String(x)"
+           << "@@x"
+           << "[General]\n"
+           << "[%General]\n"
+           << "\"\xef\xbb\xbf\"";
+    QElapsedTimer clock;
+    clock.start();
+    int compared = 0;
+    for (int round = 0; clock.elapsed() < 3000; ++round) {
+        QByteArray text = random.bounded(2) ? QByteArray("\xef\xbb\xbf") : QByteArray();
+        text += "[s]\n";
+        for (int i = 0; i < 24; ++i) {
+            if (random.bounded(4) == 0)
+                text += "\nk" + QByteArray::number(i) + "=";
+            text += pieces.at(random.bounded(pieces.size()));
+        }
+        // Only what passes the check is ever parsed.
+        if (!SettingsFile::refusalOfText(text).isEmpty())
+            continue;
+        const QString path = dir.filePath(QStringLiteral("t%1.ini").arg(round));
+        QVERIFY(writeText(path, text));
+        const QStringList bySettings = readBySettings(path, QByteArray());
+        // A key QSettings cannot look up again (doubled '/') has no value to compare.
+        const QStringList keys = IniText::parse(text).values.keys();
+        if (std::any_of(keys.cbegin(), keys.cend(),
+                        [](const QString& k) { return IniText::normalisedKey(k) != k; }))
+            continue;
+        QCOMPARE(readByText(text, QByteArray()), bySettings);
+        ++compared;
+    }
+    QVERIFY2(compared > 200, qPrintable(QString::number(compared)));
+}
+
+void TstSettingsFile::writesWhatQSettingsWrites_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value");
+    const QByteArray slot = "[sensor]\nstage_Q7=4\ndpi_Q7=500, 1000, 0\n[color_Q7]\ntype2=1, 2\n";
+    QTest::newRow("number into a slot") << slot << "sensor/stage_Q7" << QVariant(5u);
+    QTest::newRow("list of numbers") << slot << "sensor/dpi_Q7" << QVariant(QVariantList{1, 2, 3});
+    QTest::newRow("one-entry list") << slot << "color_Q7/type0" << QVariant(QVariantList{7});
+    QTest::newRow("empty list") << slot << "color_Q7/ledEffect" << QVariant(QVariantList{});
+    QTest::newRow("new section first by name") << slot << "a/b" << QVariant(true);
+    QTest::newRow("top-level key") << slot << "total" << QVariant(3);
+    QTest::newRow("texts to quote and escape")
+        << QByteArray() << "macro/0" << QVariant(QStringLiteral(" a,b;c=\"\\\t\u00e9\u4e2d1 "));
+    QTest::newRow("text starting with @") << QByteArray() << "common/6" << QVariant("@x");
+    QTest::newRow("text with NUL") << QByteArray() << "x/y"
+                                   << QVariant(QString::fromLatin1("a\0"
+                                                                   "1",
+                                                                   3));
+    QTest::newRow("odd key") << QByteArray() << "General/k e%y\u00e9" << QVariant(1.5);
+    QTest::newRow("string list") << QByteArray() << "common/product_name"
+                                 << QVariant(QStringList{"Q7", "@K", "a, b"});
+    QTest::newRow("flag and invalid")
+        << QByteArray("[common]\nname=Q7\n") << "common/5" << QVariant();
+}
+
+// Files the program writes are the files QSettings writes, byte for byte: older versions
+// and anything else that reads them with QSettings keep working.
+void TstSettingsFile::writesWhatQSettingsWrites()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    QTemporaryDir dir;
+    const QString byQt = dir.filePath("qt.ini");
+    const QString byUs = dir.filePath("us.ini");
+    QVERIFY(writeText(byQt, before));
+    QVERIFY(writeText(byUs, before));
+    {
+        QSettings settings(byQt, QSettings::IniFormat);
+        settings.setValue(key, value);
+        settings.setValue(QStringLiteral("zz/last"), 1);
+    }
+    SettingsDocument document(byUs);
+    document.setValue(key, value);
+    document.setValue(QStringLiteral("zz/last"), 1);
+    QVERIFY(document.sync());
+    QFile qt(byQt), us(byUs);
+    QVERIFY(qt.open(QIODevice::ReadOnly) && us.open(QIODevice::ReadOnly));
+    QCOMPARE(us.readAll(), qt.readAll());
+    // And it reads back what it wrote.
+    QCOMPARE(SettingsDocument(byUs).value(key), SettingsDocument(byQt).value(key));
+}
+
+// Another program changes the file while it is open: the next save reads it again through
+// the check. A crafted value put there is refused and the file is left as it is; a plain
+// change is kept beneath the saved key.
+void TstSettingsFile::changedUnderneathIsCheckedAgain()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p1.bin");
+    QVERIFY(writeText(path, "[sensor]\nstage_Q7=4\n"));
+    SettingsDocument document(path);
+    const QByteArray crafted = "[sensor]\nstage_Q7=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n";
+    QVERIFY(writeText(path, crafted));
+    document.setValue(QStringLiteral("sensor/dpi_Q7"), QVariantList{1, 2});
+    QVERIFY(!document.sync());
+    QCOMPARE(document.status(), QSettings::AccessError);
+    QCOMPARE(readAll(path), crafted);
+
+    QVERIFY(writeText(path, "[sensor]\nstage_Q7=6\n[other]\nx=1\n"));
+    QVERIFY(document.sync());
+    const SettingsDocument reread(path);
+    QCOMPARE(reread.value("sensor/stage_Q7").toString(), QStringLiteral("6"));
+    QCOMPARE(reread.value("other/x").toString(), QStringLiteral("1"));
+    QCOMPARE(reread.value("sensor/dpi_Q7").toStringList(), QStringList({"1", "2"}));
 }
 
 void TstSettingsFile::namesThatDoNotRoundTrip_data()

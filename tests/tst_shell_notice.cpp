@@ -18,7 +18,9 @@
 #include <QtEndian>
 #include <QtTest>
 #include <atomic>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -76,6 +78,42 @@ class TestShellNotice : public QObject
             }
         }
         return found;
+    }
+
+    // Connections this process accepted on a local server and still holds: named, not
+    // listening (a client's own end has no name).
+    static int acceptedConnections()
+    {
+        int count = 0;
+        for (int fd = 0; fd < 4096; ++fd) {
+            sockaddr_un addr{};
+            socklen_t length = sizeof(addr);
+            int listening = 0;
+            socklen_t size = sizeof(listening);
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0 &&
+                addr.sun_family == AF_UNIX && length > sizeof(sa_family_t) &&
+                addr.sun_path[0] != '\0' &&
+                ::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) == 0 && !listening)
+                ++count;
+        }
+        return count;
+    }
+    // A client that connects and says nothing; -1 when it cannot connect.
+    static int silentClient(const QString& path)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un addr = addressOf(path);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    static qint64 processCpuMs()
+    {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
     }
 
     // The notice boxes on screen, as the real dialogs open them.
@@ -307,6 +345,16 @@ private slots:
         NoticeBox* box = openNoticeBoxes().first();
         QCOMPARE(box->shownNotices(), shown);
         QVERIFY(box->text().size() <= NoticeBox::kMaxChars + 2 * NoticeBox::kMaxNotices);
+        // Placed for the first notice and grown by the others, it is still all on the
+        // screen, OK included.
+        const QRect available = box->screen()->availableGeometry();
+        QVERIFY2(available.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(box->x())
+                                                                          .arg(box->y())
+                                                                          .arg(box->width())
+                                                                          .arg(box->height())));
+        QPushButton* ok = box->okButton();
+        QVERIFY(available.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         // The first notices are the ones kept, and the rest are counted in words.
         QVERIFY(box->text().startsWith(QByteArray("0").rightJustified(size, '.')));
         QVERIFY(box->unshownLabel()->isVisible());
@@ -408,6 +456,83 @@ private slots:
         QVERIFY(r.listen());
         QVERIFY(NoticeReceiver::send("revived", path, 2000));
         QTRY_COMPARE(m_dialogs.lastText, QString("revived"));
+    }
+
+    // Clients that connect and say nothing hold no more than a few places, and however
+    // many there are, a notice sent after them is shown.
+    void silentClientsCannotKeepANoticeOut()
+    {
+        const QString path = QDir::temp().filePath(testServerName() + "-silent");
+        NoticeReceiver r(&m_window, path);
+        QVERIFY(r.listen());
+        QList<int> clients;
+        auto closeClients = qScopeGuard([&] {
+            for (int fd : clients)
+                ::close(fd);
+        });
+        const int silent = 4 * NoticeReceiver::kMaxClients;
+        for (int i = 0; i < silent; ++i) {
+            const int fd = silentClient(path);
+            QVERIFY(fd >= 0);
+            clients << fd;
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(100);
+        QVERIFY2(acceptedConnections() <= NoticeReceiver::kMaxClients,
+                 qPrintable(QString::number(acceptedConnections())));
+
+        // Well within the time a silent client may hold its place.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(NoticeReceiver::send("after the silent ones", path, 2000));
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.lastText, QString("after the silent ones"),
+                                  NoticeReceiver::kReadTimeoutMs / 2);
+        QVERIFY(clock.elapsed() < NoticeReceiver::kReadTimeoutMs);
+        QVERIFY(acceptedConnections() <= NoticeReceiver::kMaxClients);
+    }
+
+    // With fewer descriptors left than the program keeps for itself, a connection waits
+    // unaccepted, and the receiver neither spins nor stops listening; it is taken once
+    // descriptors are back.
+    void connectionsWaitWhileDescriptorsAreShort()
+    {
+        const QString path = QDir::temp().filePath(testServerName() + "-short");
+        NoticeReceiver r(&m_window, path);
+        QVERIFY(r.listen());
+        QSignalSpy handled(&r, &NoticeReceiver::noticeHandled);
+        const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(client >= 0);
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int free = NoticeReceiver::freeDescriptors();
+        QVERIFY(free > NoticeReceiver::kReservedDescriptors && free < INT_MAX);
+        rlimit low = saved;
+        // Half the reserve left: plenty to accept, too few to give away.
+        low.rlim_cur = saved.rlim_cur - rlim_t(free) + NoticeReceiver::kReservedDescriptors / 2;
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_NOFILE, &saved);
+            ::close(client);
+        });
+        QVERIFY(NoticeReceiver::freeDescriptors() < NoticeReceiver::kReservedDescriptors);
+
+        const sockaddr_un addr = addressOf(path);
+        QCOMPARE(::connect(client, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)), 0);
+        const QByteArray waiting = header(NoticeReceiver::kNoticeCode, 7) + "waiting";
+        QCOMPARE(::write(client, waiting.constData(), size_t(waiting.size())),
+                 ssize_t(waiting.size()));
+        const qint64 cpuBefore = processCpuMs();
+        QTest::qWait(4 * NoticeReceiver::kRetryMs);
+        const qint64 cpuMs = processCpuMs() - cpuBefore;
+        QCOMPARE(handled.count(), 0);
+        QVERIFY(r.isListening());
+        QVERIFY2(cpuMs < 4 * NoticeReceiver::kRetryMs / 4, qPrintable(QString::number(cpuMs)));
+
+        ::setrlimit(RLIMIT_NOFILE, &saved);
+        QTRY_COMPARE_WITH_TIMEOUT(m_dialogs.lastText, QString("waiting"),
+                                  4 * NoticeReceiver::kRetryMs);
+        QCOMPARE(handled.count(), 1);
     }
 
     // Accepting a connection with no descriptor left closes the local server; the receiver

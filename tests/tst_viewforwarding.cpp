@@ -158,7 +158,7 @@ QStringList observe(Fixture& f, const QVariant& result)
     myQQuickView& v = *f.view;
     o << QStringLiteral("current profile %1").arg(v.profiles()->currentProfile());
     for (int i = 0; i < v.profiles()->profileSettings().size(); ++i) {
-        QSettings* s = v.profiles()->slot(i);
+        SettingsDocument* s = v.profiles()->slot(i);
         s->sync();
         for (const QString& key : s->allKeys())
             o << QStringLiteral("p%1 %2 = %3").arg(i + 1).arg(key, describe(s->value(key)));
@@ -256,6 +256,7 @@ QList<Row> rows()
         {"saveApConfig", RUN(saveApConfig(changedApConfig())),
          RUN(apConfig()->save(changedApConfig()))},
         {"loadApConfig", GET(loadApConfig()), GET(apConfig()->load())},
+        {"loadFactoryApConfig", GET(loadFactoryApConfig()), GET(apConfig()->loadFactory())},
         {"loadDeviceApConfig", GET(loadDeviceApConfig()), GET(apConfig()->loadDevice())},
         {"resetApconfig", RUN(resetApconfig()), RUN(apConfig()->reset()), nullptr,
          [](Fixture& f) { f.view->apConfig()->save(changedApConfig()); }},

@@ -97,6 +97,11 @@ Item {
 
     signal msg_KB(bool isDown, int usbCode)
     signal emptyAreaPressed()
+    // Asks every text entry still being edited to commit now. Emitted by setProtectUI before
+    // it locks the view: the lock takes the keyboard focus away, and a page's APPLY and
+    // ALL SAVE lock first and send after, so an entry must be in the page's values (and sent)
+    // before either happens. An entry connects to it as to emptyAreaPressed.
+    signal commitEdits()
 
     // The global settings load the language first: the button page needs the product
     // layout strings that the language brings.
@@ -123,6 +128,7 @@ Item {
     // and ignores start() while running: a different interval starts the countdown anew,
     // the same one lets the running countdown go on.
     function setProtectUI(interval) {
+        commitEdits()
         protectUIItem.setBusy(true)
         ui_View.setEnabled(false)
         tmrProtectUI.interval = interval

@@ -38,4 +38,5 @@ Item {
     property string sourceAM1: skinPrefix + "/list_up/applicationMinimize_1.png"
 
     signal emptyAreaPressed()
+    signal commitEdits()
 }

@@ -113,6 +113,56 @@ SceneStandIn {
             compare(clickedSpy.count, 1)
         }
 
+        // Numbers typed with the keys and committed with Return or Enter: beyond 255 the
+        // field commits 255, and what it shows, what the entry holds and what is reported
+        // are the same number.
+        function test_typedNumberCommits_data() {
+            return [
+                { tag: "999 Return", keys: [Qt.Key_9, Qt.Key_9, Qt.Key_9], end: Qt.Key_Return, g: 255 },
+                { tag: "256 Enter", keys: [Qt.Key_2, Qt.Key_5, Qt.Key_6], end: Qt.Key_Enter, g: 255 },
+                { tag: "300 Return", keys: [Qt.Key_3, Qt.Key_0, Qt.Key_0], end: Qt.Key_Return, g: 255 },
+                { tag: "255 Return", keys: [Qt.Key_2, Qt.Key_5, Qt.Key_5], end: Qt.Key_Return, g: 255 },
+                { tag: "7 Return", keys: [Qt.Key_7], end: Qt.Key_Return, g: 7 },
+                { tag: "007 Return", keys: [Qt.Key_0, Qt.Key_0, Qt.Key_7], end: Qt.Key_Return, g: 7 },
+                { tag: "letters are not taken", keys: [Qt.Key_A, Qt.Key_5], end: Qt.Key_Return, g: 5 },
+            ]
+        }
+        function test_typedNumberCommits(data) {
+            var g = field("G")
+            var edit = findChild(g, "input")
+            mouseClick(g, g.width - 4, g.height / 2)
+            verify(edit.activeFocus)
+            edit.selectAll()
+            for (var i = 0; i < data.keys.length; ++i)
+                keyClick(data.keys[i])
+            keyClick(data.end)
+            verify(!edit.activeFocus, "the field kept the focus after the key")
+            compare(entry(0), [255, data.g, 0])
+            compare(clickedSpy.count, 1)
+            compare(edit.text, String(data.g))
+            compare(group.fieldValues, [255, data.g, 0])
+        }
+
+        // A click anywhere on a field, its caption included, starts an entry there that
+        // replaces the number.
+        function test_fieldTakesClicksOnItsWholeArea_data() {
+            return [
+                { tag: "caption", x: 3 },
+                { tag: "between caption and digits", x: 15 },
+                { tag: "digits", x: 34 },
+            ]
+        }
+        function test_fieldTakesClicksOnItsWholeArea(data) {
+            var b = field("B")
+            var edit = findChild(b, "input")
+            compare(b.width, 39)
+            mouseClick(b, data.x, b.height / 2)
+            verify(edit.activeFocus, "a click at x " + data.x + " did not reach the field")
+            keyClick(Qt.Key_6)
+            keyClick(Qt.Key_Return)
+            compare(entry(0), [255, 0, 6])
+        }
+
         // Choosing an entry shows its colour in the fields and reports nothing; entries at
         // or beyond maxStage show no colour and cannot be chosen.
         function test_chooseEntry_data() {

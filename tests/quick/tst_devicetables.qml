@@ -127,21 +127,22 @@ TestCase {
         var stored = Lighting.storedValues(data.on, data.index, b, s)
         compare(stored, data.stored)
         compare(Lighting.isOnStored(stored), data.on)
-        compare(Lighting.isOnDefault(stored), data.on)
         compare(Lighting.effectIndex(stored[0]), data.index)
     }
 
+    // Lists without the on flag (the default profile, older profiles) are on: effect 0 is
+    // STATIC, not off.
     function test_olderLightingLists_data() {
         return [
-            { tag: "profile 0 0 0", list: [0, 0, 0], on: false, onAfterReset: false },
-            { tag: "profile 0 7 4", list: [0, 7, 4], on: true, onAfterReset: false },
-            { tag: "profile 9 7 4", list: [9, 7, 4], on: true, onAfterReset: true },
-            { tag: "texts", list: ["3", "0", "0"], on: true, onAfterReset: true },
+            { tag: "profile 0 0 0", list: [0, 0, 0], on: true },
+            { tag: "default 0 7 4", list: [0, 7, 4], on: true },
+            { tag: "profile 9 7 4", list: [9, 7, 4], on: true },
+            { tag: "texts", list: ["3", "0", "0"], on: true },
+            { tag: "flag 0 as text", list: ["0", "7", "4", "0"], on: false },
         ]
     }
     function test_olderLightingLists(data) {
         compare(Lighting.isOnStored(data.list), data.on)
-        compare(Lighting.isOnDefault(data.list), data.onAfterReset)
     }
 
     // Stored codes read back into menu choices. menu -1 with `unknown`: a code no table names,

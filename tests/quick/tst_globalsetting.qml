@@ -98,14 +98,113 @@ SceneCase {
         verify(ui_View.calls.indexOf("getGlobalStrings:037000") < ui_View.calls.indexOf("loadDeviceApConfig"))
     }
 
-    function test_emptyConfigurationLoadsFirstLanguage() {
-        var root = loadedPage({ "chkLanguages": languages })
+    // Without a stored configuration the page starts from the factory configuration, else
+    // from the built-in values (and then the first language). Every list shows a choice, the
+    // fields show the chosen colour, APPLY stores real choices, and a field committed
+    // unchanged keeps the text colour.
+    function test_withoutStoredConfiguration_data() {
+        var factory = changed(storedConfig, { 1: "1", 2: "0", 3: "1", 4: "2", 29: "4", 30: "7" })
+        return [
+            { tag: "factory configuration", factory: factory, language: "042000",
+              animation: 10, saved: changed(expectedConfig, { 1: 1, 2: 0, 3: 1, 4: 2, 29: 4, 30: 7 }),
+              rows: ["SKIN 1", "ON", "OFF"], rgb: [200, 170, 255] },
+            { tag: "built-in values", factory: [], language: "031000", animation: 800,
+              saved: [1, 1, 0, 0, 0, false, "", 0, 0, 255, 255, 255, 200, 150, 255, 180, 0,
+                      200, 200, 100, 200, 170, 255, 255, 180, 180, 160, 190, 160, 0, 7,
+                      "https://example.com/"],
+              rows: ["SKIN 1", "ON", "ON"], rgb: [0, 255, 255] },
+        ]
+    }
+    function test_withoutStoredConfiguration(data) {
+        var root = loadedPage({ "chkLanguages": languages, "loadFactoryApConfig": data.factory })
         compare(ui_View.calls.filter(function(c) { return c.startsWith("getGlobalStrings") }),
-                ["getGlobalStrings:031000"])
-        verify(ui_View.calls.indexOf("getProductLayoutStrings_Q7:031000") >= 0)
-        compare(root.globalSetting_size, 11)
-        compare(root.animation_speed, 10)
-        compare(root.skin_No, 1)
+                ["getGlobalStrings:" + data.language])
+        verify(ui_View.calls.indexOf("getProductLayoutStrings_Q7:" + data.language) >= 0)
+        compare(root.animation_speed, data.animation)
+        compare([part(root, "_skin").headerText, part(root, "_sound").headerText,
+                 part(root, "_animated").headerText],
+                data.rows)
+        compare(part(root, "_fields").values, data.rgb)
+        var color = Qt.rgba(data.rgb[0] / 255, data.rgb[1] / 255, data.rgb[2] / 255, 1)
+        compare(root.globalSetting_color, color)
+
+        // A field committed as it stands changes nothing.
+        var input = findChild(part(root, "fieldR"), "input")
+        input.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        compare(root.globalSetting_color, color)
+
+        mouseClick(part(root, "settingsApply"))
+        compare(ui_View.savedApConfig, data.saved)
+    }
+
+    // A stored configuration is used as it is; the factory copy is not read.
+    function test_storedConfigurationComesFirst() {
+        loadedPage({ "loadApConfig": storedConfig, "chkLanguages": languages,
+                     "loadFactoryApConfig": changed(storedConfig, { 1: "1" }) })
+        compare(ui_View.calls.indexOf("loadFactoryApConfig"), -1)
+    }
+
+    // Stored rows outside the lists fall back to the first row, not to "OPTIONS".
+    function test_rowsOutsideTheLists() {
+        var root = loadedPage({ "loadApConfig": changed(storedConfig, { 2: "5", 3: "-1" }),
+                                "chkLanguages": languages })
+        compare(part(root, "_sound").headerText, "ON")
+        compare(part(root, "_animated").headerText, "ON")
+        mouseClick(part(root, "settingsApply"))
+        compare(ui_View.savedApConfig.slice(2, 4), [0, 0])
+    }
+
+    // The shown text item whose text is `text`, below `item`.
+    function word(item, text) {
+        if (item.visible && item.text === text && item.width > 0)
+            return item
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = word(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // Everything that belongs to a control takes its clicks: the words NORMAL and LARGER
+    // choose the text size, the words ALL RESET and ALL SAVE press their buttons.
+    function test_wordsTakeClicks_data() {
+        return [
+            { tag: "NORMAL", word: "NORMAL", size: 11 },
+            { tag: "LARGER", word: "LARGER", size: 12 },
+            { tag: "ALL RESET", word: "ALL RESET", signal: "btnTotalResetClicked", lock: 800 },
+            { tag: "ALL SAVE", word: "ALL SAVE", signal: "btnTotalApplyClicked", lock: 2000 },
+        ]
+    }
+    function test_wordsTakeClicks(data) {
+        var root = started(scene(10))
+        ui_View.answers = { "loadApConfig": changed(storedConfig, { 7: data.size === 11 ? "1" : "0" }),
+                            "chkLanguages": languages }
+        root.initUI()
+        if (data.size) {
+            part(root, "upItem").isGlobalSettingSelect = true
+            tryCompare(part(root, "_fkGlobalsetting"), "contentX", 0)
+            var label = word(part(root, "_Page_Globalsetting"), data.word)
+            verify(label)
+            mouseClick(label)
+            compare(root.globalSetting_size, data.size)
+            return
+        }
+        var spy = createTemporaryObject(spyComponent, root, { target: part(root, "downItem"),
+                                                               signalName: data.signal })
+        ui_View.calls = []
+        var text = word(part(root, "downItem"), data.word)
+        verify(text)
+        mouseClick(text)
+        compare(spy.count, 1)
+        compare(part(root, "tmrProtectUI").interval, data.lock)
+        verify(ui_View.calls.indexOf("setEnabled:false") >= 0)
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
     }
 
     function test_languageStrings_data() {

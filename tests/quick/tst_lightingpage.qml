@@ -11,6 +11,11 @@ SceneCase {
                                   19, 20, 21, 22, 23, 24]
 
     function chk(page) { return findChild(page, "_LedPowerOn_CHK") }
+    function rootOf(item) {
+        while (item.parent)
+            item = item.parent
+        return item
+    }
     function effectList(page) { return findChild(page, "_effect") }
 
     // What a stored lighting list shows. Lists of another length than 3 or 4 are ignored.
@@ -19,8 +24,8 @@ SceneCase {
             { tag: "on flag set", stored: [4, 3, 2, 1], on: true, effect: 4, b: 3, s: 2 },
             { tag: "on flag clear", stored: [4, 3, 2, 0], on: false, effect: 4, b: 3, s: 2 },
             { tag: "SPOTLIGHT stored as 9", stored: [9, 7, 0, 1], on: true, effect: 8, b: 7, s: 0 },
-            { tag: "three numbers, any set: on", stored: [0, 7, 4], on: true, effect: 0, b: 7, s: 4 },
-            { tag: "three numbers, all 0: off", stored: [0, 0, 0], on: false, effect: 0, b: 0, s: 0 },
+            { tag: "three numbers, STATIC: on", stored: [0, 7, 4], on: true, effect: 0, b: 7, s: 4 },
+            { tag: "three numbers, all 0: STATIC on", stored: [0, 0, 0], on: true, effect: 0, b: 0, s: 0 },
             { tag: "texts", stored: ["5", "1", "6", "1"], on: true, effect: 5, b: 1, s: 6 },
             { tag: "two numbers ignored", stored: [3, 3], on: true, effect: 2, b: 6, s: 5 },
             { tag: "five numbers ignored", stored: [3, 3, 3, 3, 3], on: true, effect: 2, b: 6, s: 5 },
@@ -97,10 +102,11 @@ SceneCase {
     }
 
     // RESET shows the default lighting and sends only the colours; the effect waits for
-    // APPLY. The default's on state: its on flag, or for three numbers its effect number.
+    // APPLY. The default is on unless it carries an on flag 0: effect 0 is STATIC.
     function test_reset_data() {
         return [
-            { tag: "default 0 7 4: off", tail: [0, 7, 4], on: false, effect: 0 },
+            { tag: "default 0 7 4: STATIC on", tail: [0, 7, 4], on: true, effect: 0 },
+            { tag: "default with off flag", tail: [4, 7, 4, 0], on: false, effect: 4 },
             { tag: "default 9 7 4: on", tail: [9, 7, 4], on: true, effect: 8 },
             { tag: "default with on flag", tail: [0, 7, 4, 1], on: true, effect: 0 },
         ]
@@ -116,6 +122,55 @@ SceneCase {
         compare(findChild(page, "brightness_Slider").currentIndex, 7)
         compare(findChild(page, "speed_Slider").currentIndex, 4)
         compare(findChild(page, "_Palette").fieldValues, [1, 2, 3])
+    }
+
+    // The shipped default (STATIC, 0 7 4) after RESET and then APPLY: STATIC at full
+    // brightness is sent and stored on, as ALL RESET and ALL SAVE do it.
+    function test_resetThenApplyKeepsLightingOn_data() {
+        return [
+            { tag: "DEFAULT, APPLY", reset: "resetButton", apply: "applyButton" },
+            { tag: "ALL RESET, ALL SAVE", reset: "btnTotalReset", apply: "btnTotalApply" },
+        ]
+    }
+    function test_resetThenApplyKeepsLightingOn(data) {
+        var page = shownPage(2, { ui_8DH_GetRGBLedEffect: [3, 3, 3, 1] })
+        ui_View.answers = { loadDefaultProfile: rgb24.concat([0, 7, 4]) }
+        // The page's own buttons, or the bottom bar's.
+        var owner = data.reset === "resetButton" ? page : rootOf(page)
+        mouseClick(findChild(owner, data.reset))
+        ui_View.calls = []
+        mouseClick(findChild(owner, data.apply))
+        compare(callsOf(["ui_0DH_SetRGBLedEffect"]), ["ui_0DH_SetRGBLedEffect:1:255:0:0,7,4,1"])
+    }
+
+    // A colour number still being typed is committed and sent before APPLY or ALL SAVE
+    // locks the view, on both pages with a colour group: the lock takes the keyboard focus
+    // away, and what the page sends must not depend on when that happens.
+    function test_typedColourCommitsBeforeLock_data() {
+        return [
+            { tag: "lighting APPLY", page: 2, group: "_Palette", button: "applyButton", type: 0 },
+            { tag: "lighting ALL SAVE", page: 2, group: "_Palette", button: "btnTotalApply", type: 0 },
+            { tag: "sensor APPLY", page: 3, group: "dpiColor_ButtonGroup", button: "applyButton", type: 1 },
+            { tag: "sensor ALL SAVE", page: 3, group: "dpiColor_ButtonGroup", button: "btnTotalApply", type: 1 },
+        ]
+    }
+    function test_typedColourCommitsBeforeLock(data) {
+        var page = shownPage(data.page, { ui_8DH_GetRGBLedEffect: [0, 7, 4, 1] })
+        var group = findChild(page, data.group)
+        var field = findChild(group, "groupFieldG")
+        mouseClick(field, field.width - 4, field.height / 2)
+        keyClick(Qt.Key_4)
+        keyClick(Qt.Key_2)
+        ui_View.calls = []
+        mouseClick(findChild(data.button === "applyButton" ? page : rootOf(page), data.button))
+        var calls = ui_View.calls
+        var colours = "ui_10H_SetLED8StageColor:" + data.type + ":255,42,0,"
+        var sent = calls.findIndex(function(c) { return c.startsWith(colours) })
+        var locked = calls.indexOf("setEnabled:false")
+        verify(sent >= 0, "the typed number was not sent: " + calls.join(" "))
+        verify(locked >= 0)
+        verify(sent < locked, "sent after the view was locked: " + calls.join(" "))
+        compare(group.rgbList().slice(0, 3), [255, 42, 0])
     }
 
     // A colour change goes out at once with all 24 numbers, also with four usable stages.

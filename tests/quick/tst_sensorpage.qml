@@ -106,7 +106,7 @@ SceneCase {
     }
 
     // A stage whose value is 0 shows "×" and cannot become current, by click or by
-    // accessibility press; choosing 0 in the menu turns a stage off and sends 0x80.
+    // accessibility press; choosing 0 in the menu turns another stage off and sends 0x80.
     function test_offStage() {
         var page = shownPage(3, { ui_91H_GetDPISet: [500, 0, 1500, 0, 0, 0, 0, 0], ui_8BH_GetCurrentDPIStage: 1 })
         var dpi = dpiGroup(page)
@@ -116,9 +116,92 @@ SceneCase {
         compare(dpi.currentIndex, 0)
         mouseClick(dpi.cellAt(2))
         compare(dpi.currentIndex, 2)
-        dpi.toggleMenu(2, 10)
+        dpi.toggleMenu(0, 10)
         dpi.chooseMenuValue(0)
-        compare(callsOf(sends), ["ui_11H_SetDPISet:8:2,128,128,128,128,128,128,128:500,0,0,0,0,0,0,0"])
+        compare(callsOf(sends), ["ui_11H_SetDPISet:8:128,128,6,128,128,128,128,128:0,0,1500,0,0,0,0,0"])
+    }
+
+    // The current stage cannot be switched off through its own menu: the choice is undone
+    // and nothing is sent; another value for it goes out as usual.
+    function test_currentStageStaysOn_data() {
+        return [
+            { tag: "× refused", value: 0, shown: [500, 1000, 1500, 2000, 0, 0, 0, 0], sent: [] },
+            { tag: "another value", value: 750, shown: [500, 750, 1500, 2000, 0, 0, 0, 0],
+              sent: ["ui_11H_SetDPISet:8:2,3,6,8,128,128,128,128:500,750,1500,2000,0,0,0,0"] },
+        ]
+    }
+    function test_currentStageStaysOn(data) {
+        var page = shownPage(3, { ui_91H_GetDPISet: [500, 1000, 1500, 2000, 0, 0, 0, 0],
+                                  ui_8BH_GetCurrentDPIStage: 2 })
+        var dpi = dpiGroup(page)
+        mouseClick(findChild(dpi.cellAt(1), "arrow"))
+        var entry = dpi.menuEntryAt(dpi.valueForMenuIndex.indexOf(data.value))
+        tryCompare(entry, "visible", true)
+        mouseClick(entry)
+        compare(dpi.valueForIndex, data.shown)
+        compare(dpi.cellAt(1).label, String(data.shown[1]))
+        compare(dpi.currentIndex, 1)
+        compare(callsOf(sends), data.sent)
+    }
+
+    // The shipped profiles hold 500, 1000, 1500, 2000 for every sensor; a value the sensor
+    // does not have is shown as the nearest one it has, sent so by the next DPI send (here
+    // a new value for stage 8), and sent and stored by APPLY. Values the sensor has wait
+    // for a change, as before.
+    function test_valuesTheSensorLacks_data() {
+        return [
+            { tag: "type 0 has them all", type: 0, stored: [500, 1000, 1500, 2000],
+              shown: [500, 1000, 1500, 2000], codes: [2, 4, 6, 8], applied: false },
+            { tag: "type 1 lacks 1500", type: 1, stored: [500, 1000, 1500, 2000],
+              shown: [500, 1000, 1750, 2000], codes: [2, 4, 7, 8], applied: true },
+            { tag: "type 3 lacks 500 and 1500", type: 3, stored: [500, 1000, 1500, 2000],
+              shown: [600, 1000, 1600, 2000], codes: [5, 9, 15, 19], applied: true },
+            { tag: "type 2 tops out at 2750", type: 2, stored: [250, 3000, 20000, 2000],
+              shown: [250, 2750, 2750, 2000], codes: [2, 75, 75, 72], applied: true },
+            { tag: "as near up and down: the lower", type: 3, stored: [700, 1000, 1400, 2200],
+              shown: [600, 1000, 1200, 2000], codes: [5, 9, 11, 19], applied: true },
+            { tag: "stored as texts", type: 1, stored: ["500", "1000", "1500", "2000"],
+              shown: [500, 1000, 1750, 2000], codes: [2, 4, 7, 8], applied: true },
+        ]
+    }
+    function test_valuesTheSensorLacks(data) {
+        var page = shownPage(3, { getSensorType: data.type, ui_8BH_GetCurrentDPIStage: 2,
+                                  ui_91H_GetDPISet: data.stored.concat([0, 0, 0, 0]) })
+        var dpi = dpiGroup(page)
+        var shown = data.shown.concat([0, 0, 0, 0])
+        var codes = data.codes.concat([128, 128, 128, 128])
+        compare(dpi.valueForIndex, shown)
+        for (var i = 0; i < 4; ++i)
+            compare(dpi.cellAt(i).label, String(data.shown[i]))
+
+        var dpiSet = "ui_11H_SetDPISet:8:" + codes.join(",") + ":" + shown.join(",")
+        ui_View.calls = []
+        mouseClick(findChild(page, "applyButton"))
+        compare(callsOf(["ui_11H_SetDPISet"]), data.applied ? [dpiSet] : [])
+        // Sent once: a second APPLY has nothing left to store.
+        ui_View.calls = []
+        mouseClick(findChild(page, "applyButton"))
+        compare(callsOf(["ui_11H_SetDPISet"]), [])
+
+        page.initUI()
+        ui_View.calls = []
+        dpi.toggleMenu(7, 10)
+        dpi.chooseMenuValue(dpi.valueForMenuIndex[1])
+        var eighth = dpi.valueForMenuIndex[1]
+        compare(callsOf(["ui_11H_SetDPISet"]), ["ui_11H_SetDPISet:8:"
+            + codes.slice(0, 7).concat([[1, 2, 2, 5][data.type]]).join(",") + ":"
+            + shown.slice(0, 7).concat([eighth]).join(",")])
+    }
+
+    // RESET fits the default profile's values to the sensor before sending them.
+    function test_resetFitsValues() {
+        var d = [4, 3, 6, 1, 500, 1000, 1500, 2000, 0, 0, 0, 0, 2].concat(rgb24, [7, 6, 5, 4, 3, 2, 1, 0])
+        var page = shownPage(3, { getSensorType: 3 })
+        ui_View.answers = { loadDefaultProfile: d }
+        mouseClick(findChild(page, "resetButton"))
+        compare(callsOf(["ui_11H_SetDPISet"]),
+                ["ui_11H_SetDPISet:8:5,9,15,19,128,128,128,128:600,1000,1600,2000,0,0,0,0"])
+        compare(dpiGroup(page).valueForIndex, [600, 1000, 1600, 2000, 0, 0, 0, 0])
     }
 
     // A profile without stage values: eight stages off, eight codes and values sent.

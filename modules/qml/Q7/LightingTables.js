@@ -49,18 +49,12 @@ function sentValues(isOn, index, brightness, speed) {
 }
 
 // The stored lighting: effect number, brightness position, speed position, and a fourth
-// number that says whether the lighting is on (1) or off (0). Lists of three numbers
-// (profiles written before, and the default profile) carry no such flag: a profile's
-// lighting then counts as on when any of the three is not 0, the default profile's when its
-// effect number is not 0.
+// number that says whether the lighting is on (1) or off (0). Only that flag switches the
+// lighting off: lists of three numbers (the default profile, and profiles written before the
+// flag) carry none, and their effect number 0 is STATIC, so they show the lighting on.
 function storedValues(isOn, index, brightness, speed) {
     return [storedEffect(index), brightness, speed, isOn ? 1 : 0]
 }
 function isOnStored(stored) {
-    if (stored.length >= 4)
-        return Number(stored[3]) !== 0
-    return Number(stored[0]) !== 0 || Number(stored[1]) !== 0 || Number(stored[2]) !== 0
-}
-function isOnDefault(stored) {
-    return Number(stored[stored.length >= 4 ? 3 : 0]) !== 0
+    return stored.length < 4 || Number(stored[3]) !== 0
 }

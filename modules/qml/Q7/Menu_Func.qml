@@ -71,6 +71,7 @@ Item {
                     source: fnButton.isCurrent ? icon1 : icon0
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: icon.right
                     anchors.leftMargin: 15
                     anchors.verticalCenter: parent.verticalCenter

@@ -80,6 +80,7 @@ Image {
                     source: (menuProf.currentIndex === index || rowArea.containsMouse) ? sourceFW1 : sourceFW0
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: marker.right
                     anchors.leftMargin: 2
                     anchors.verticalCenter: parent.verticalCenter

@@ -70,7 +70,7 @@ DevicePage {
         _Palette.setCurIndex(_Palette.getCurIndex())
         sendColors()
         var stored = d.slice(24)
-        showLighting(Tables.isOnDefault(stored), stored)
+        showLighting(Tables.isOnStored(stored), stored)
     }
 
     onBtnApplyClicked: _Palette.setTextInputFocus(false)

@@ -665,6 +665,7 @@ DevicePage {
                 height: 23
                 source: sourceSlider
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: "FIRE【          】times"
                     font.family: "Arial"
@@ -701,6 +702,7 @@ DevicePage {
     }
 
     component PageText: Text {
+        textFormat: Text.PlainText
         font.bold: true
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size

@@ -356,6 +356,7 @@ DevicePage {
 
     Text {
         objectName: "recordNotice"
+        textFormat: Text.PlainText
         x: fl_MacroActions.x
         y: fl_MacroActions.y + fl_MacroActions.height + 6
         width: fl_MacroActions.width
@@ -511,6 +512,7 @@ DevicePage {
     }
 
     component DelayText: Text {
+        textFormat: Text.PlainText
         font.bold: true
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
@@ -532,6 +534,7 @@ DevicePage {
             height: 21
             color: "#80000000"
             Text {
+                textFormat: Text.PlainText
                 width: buttonRow.x
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignHCenter
@@ -566,6 +569,7 @@ DevicePage {
             onClicked: edit.clicked()
         }
         Text {
+            textFormat: Text.PlainText
             anchors.right: parent.left
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter

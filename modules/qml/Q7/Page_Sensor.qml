@@ -14,6 +14,11 @@ DevicePage {
     property int sensorType: 0
     property bool isLogoLedWork: false
     property int dpiMAXStage: 8
+    // The stage values as shown and sent; a menu choice the page refuses is undone from here.
+    property var stageValues: Tables.loadValuesFor(sensorType)
+    // The profile holds stage values the sensor does not have; the page shows the nearest
+    // ones, and the next APPLY sends and stores them.
+    property bool dpiSetUnstored: false
 
     signal btnApplyClicked()
     signal btnResetClicked()
@@ -31,6 +36,7 @@ DevicePage {
         var stage = ui_View.ui_8BH_GetCurrentDPIStage()
         var values = ui_View.ui_91H_GetDPISet()
         showSettings(rate, cursor, scroll, doubleClick, values, stage)
+        dpiSetUnstored = String(stageValues) !== String(Tables.eightValues(values || []))
         dpiColor_ButtonGroup.setRgbList(ui_View.ui_90H_GetLED8StageColor(1))
         dpiColor_ButtonGroup.setColor8List(ui_View.ui_90H_GetLED8StageColor(2))
         dpiColor_ButtonGroup.setCurIndex(dpiLevel_ButtonGroup.getCurIndex())
@@ -44,13 +50,28 @@ DevicePage {
         verticalScrollSpeed_Slider.setCurIndex(Number(scroll))
         doubleClickSpeed_Slider.setCurIndex(Number(doubleClick))
         // A profile without stage values gives a shorter list; the missing stages show "×".
-        dpiLevel_ButtonGroup.valueForIndex = Tables.eightValues(values || [])
+        stageValues = Tables.fittedValues(sensorType, values || [])
+        dpiLevel_ButtonGroup.valueForIndex = stageValues.slice()
         dpiLevel_ButtonGroup.setCurIndex(Math.max(0, Math.min(7, Number(stage) - 1)))
     }
 
     function sendDpiSet() {
-        var values = Tables.eightValues(dpiLevel_ButtonGroup.valueForIndex)
+        var values = Tables.eightValues(stageValues)
         ui_View.ui_11H_SetDPISet(dpiMAXStage, Tables.dpiCodes(sensorType, values), values)
+        dpiSetUnstored = false
+    }
+
+    // A value chosen in the menu of stage `index`. The current stage stays on: the mouse
+    // would otherwise be left on a stage that is switched off.
+    function changeStageValue(index, value) {
+        if (!(value > 0) && index === dpiLevel_ButtonGroup.getCurIndex()) {
+            dpiLevel_ButtonGroup.valueForIndex = stageValues.slice()
+            return
+        }
+        var values = stageValues.slice()
+        values[index] = value
+        stageValues = values
+        sendDpiSet()
     }
 
     function sendColors() {
@@ -69,6 +90,8 @@ DevicePage {
     function pageApply() {
         // A number field still being edited commits (and sends) before the apply's sends.
         btnApplyClicked()
+        if (dpiSetUnstored)
+            sendDpiSet()
         ui_View.ui_01H_SetReportRate(Tables.reportRateCode(pollingRate_ButtonGroup.getCurIndex()))
         ui_View.setCursorSpeed(cursorSpeed_Slider.getCurIndex())
         ui_View.setVerticalScrollLines(verticalScrollSpeed_Slider.getCurIndex())
@@ -151,13 +174,13 @@ DevicePage {
             id: dpiLevel_ButtonGroup
             objectName: "dpiLevel_ButtonGroup"
             maxStage: pageSensor.dpiMAXStage
-            valueForIndex: Tables.loadValuesFor(pageSensor.sensorType)
+            valueForIndex: pageSensor.stageValues
             valueForMenuIndex: Tables.menuFor(pageSensor.sensorType)
             menuCounter: Tables.menuFor(pageSensor.sensorType).length
             currentIndex: 1
             cellName: "DPI"
             accessibleName: pageSensor.str(104)
-            onValueChanged: pageSensor.sendDpiSet()
+            onValueChanged: function(index, value) { pageSensor.changeStageValue(index, value) }
         }
     }
 

@@ -38,6 +38,7 @@ Image {
     Repeater {
         model: [resetButton, applyButton]
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: modelData.horizontalCenter
             anchors.bottom: modelData.top
             anchors.bottomMargin: 5

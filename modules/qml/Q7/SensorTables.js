@@ -61,6 +61,30 @@ function dpiCodes(type, values) {
     return eightValues(values).map(function(v) { return dpiCode(type, v) })
 }
 
+// The value nearest to `value` that the sensor has (one of its menu values above 0); of two
+// as near, the lower. 0 and below stay 0, the stage switched off. A profile written for
+// another sensor holds values this one lacks; without this they would go out as 0x80 and
+// switch the stage off while the page shows a value. A type without a table keeps the value.
+function nearestValue(type, value) {
+    var v = Number(value) || 0
+    var choices = menuFor(type).filter(function(c) { return c > 0 })
+    if (v <= 0)
+        return 0
+    if (choices.length === 0)
+        return v
+    var best = choices[0]
+    for (var i = 1; i < choices.length; ++i) {
+        if (Math.abs(choices[i] - v) < Math.abs(best - v))
+            best = choices[i]
+    }
+    return best
+}
+
+// Eight values, each the nearest the sensor has.
+function fittedValues(type, values) {
+    return eightValues(values).map(function(v) { return nearestValue(type, v) })
+}
+
 // Report rate: the code is the report interval in ms (125 Hz 8, 250 Hz 4, 500 Hz 2,
 // 1000 Hz 1); the lowest set bit decides, and 0 shows 1000 Hz.
 var reportRateLabels = ["125 Hz", "250 Hz", "500 Hz", "1000 Hz"]

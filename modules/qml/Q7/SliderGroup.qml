@@ -13,6 +13,7 @@ Column {
         spacing: 6
         GroupTitle { id: title }
         Text {
+            textFormat: Text.PlainText
             id: marker
             objectName: "unappliedMarker"
             visible: unapplied
@@ -42,6 +43,7 @@ Column {
         color: "#E0101418"
         border.color: globalSetting_color_disable
         Text {
+            textFormat: Text.PlainText
             id: hint
             x: 6
             y: 4

@@ -2,6 +2,7 @@ import QtQuick 2.15
 
 // Busy text shown while the view is locked; it blinks for as long as it is busy.
 Text {
+    textFormat: Text.PlainText
     id: busyIndicator
     property bool isBusy: false
 

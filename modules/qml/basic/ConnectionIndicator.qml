@@ -47,6 +47,7 @@ Item {
             border.color: indicator.stateColor
         }
         Text {
+            textFormat: Text.PlainText
             id: label
             text: indicator.stateText
             color: indicator.stateColor
@@ -77,6 +78,7 @@ Item {
         border.color: indicator.stateColor
         radius: 3
         Text {
+            textFormat: Text.PlainText
             id: hintLabel
             anchors.centerIn: parent
             text: indicator.hintText

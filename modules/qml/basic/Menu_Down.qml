@@ -42,6 +42,8 @@ Item {
         }
         BarLabel {
             id: labelReset
+            objectName: "labelTotalReset"
+            button: btnReset
             anchors.left: btnReset.right
             anchors.leftMargin: 5
             anchors.verticalCenter: btnReset.verticalCenter
@@ -60,6 +62,8 @@ Item {
         }
         BarLabel {
             id: labelApply
+            objectName: "labelTotalApply"
+            button: btnApply
             anchors.left: btnApply.right
             anchors.leftMargin: 5
             anchors.verticalCenter: btnApply.verticalCenter
@@ -67,10 +71,24 @@ Item {
         }
     }
 
+    // A button's word belongs to the button: a click on it is a click on the button.
     component BarLabel: Text {
+        property Item button
+        textFormat: Text.PlainText
         color: globalSetting_color
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true
+        MouseArea {
+            objectName: "labelArea"
+            // From the icon's edge (5 px to the left) to the word's end, as high as the icon,
+            // so no click between or beside them is lost.
+            x: -5
+            width: parent.width + 5
+            height: parent.button ? Math.max(parent.height, parent.button.height) : parent.height
+            anchors.verticalCenter: parent.verticalCenter
+            enabled: parent.button !== null && parent.button.enabled
+            onClicked: parent.button.click()
+        }
     }
 }

@@ -69,54 +69,65 @@ Image {
         return (row >= 0 && row < count) ? row : 0
     }
 
+    // The list of the configuration as the built-in values give it: the factory choices,
+    // the first language of the list.
+    function builtInConfig() {
+        var list = [1, 1, 0, 0, 0, false, "", 0]
+        for (var i = 0; i < 7; ++i)
+            list.push(defaultTextColors[i][0], defaultTextColors[i][1], defaultTextColors[i][2])
+        list.push(0, 7, _Url)
+        return list
+    }
+
+    // Without a stored configuration (none yet, or its file removed) the page starts from
+    // the factory configuration, else from the built-in values, so that every list shows a
+    // choice, the fields show the chosen colour and APPLY stores real choices.
     function initUI() {
         var config = ui_View.loadApConfig()
-        if (config.length > 0) {
-            // A number outside the offered skins would leave every picture missing.
-            setSkinNumber(clampRow(toInt(config[1], 1) - 1, _skin.mdItems.count) + 1)
-            _skin.setCurIndex(skin_No - 1)
+        if (!config || config.length === 0)
+            config = ui_View.loadFactoryApConfig()
+        if (!config || config.length === 0)
+            config = builtInConfig()
 
-            var soundRow = toInt(config[2], 0)
-            ui_View.setEnableAudio(soundRow === 0)
-            _sound.setCurIndex(soundRow)
+        // A number outside the offered skins would leave every picture missing.
+        setSkinNumber(clampRow(toInt(config[1], 1) - 1, _skin.mdItems.count) + 1)
+        _skin.setCurIndex(skin_No - 1)
 
-            var animRow = toInt(config[3], 0)
-            _AnimationSpeed = animRow === 0 ? 800 : 10
-            _animated.setCurIndex(animRow)
+        var soundRow = clampRow(toInt(config[2], 0), _sound.mdItems.count)
+        ui_View.setEnableAudio(soundRow === 0)
+        _sound.setCurIndex(soundRow)
 
-            initLanguage()
-            var languageRow = clampRow(toInt(config[4], 0), languageCodes.length)
-            _language.setCurIndex(languageRow)
-            setLanguage(languageRow)
+        var animRow = clampRow(toInt(config[3], 0), _animated.mdItems.count)
+        _AnimationSpeed = animRow === 0 ? 800 : 10
+        _animated.setCurIndex(animRow)
 
-            isCustomBackground = toBool(config[5])
-            customBackground = config[6] === undefined ? "" : String(config[6])
-            mainIten.sourceCustomBackground = customBackground
+        // A language is always loaded: the button page needs its product layout names.
+        initLanguage()
+        var languageRow = clampRow(toInt(config[4], 0), languageCodes.length)
+        _language.setCurIndex(languageRow)
+        setLanguage(languageRow)
 
-            sizeChoice = clampRow(toInt(config[7], 0), 2)
-            _Size = sizeChoice === 1 ? 12 : 11
+        isCustomBackground = toBool(config[5])
+        customBackground = config[6] === undefined ? "" : String(config[6])
+        mainIten.sourceCustomBackground = customBackground
 
-            for (var i = 0; i < 7; ++i)
-                modColorIndex.set(i, { "r": toInt(config[8 + 3 * i], defaultTextColors[i][0]),
-                                       "g": toInt(config[9 + 3 * i], defaultTextColors[i][1]),
-                                       "b": toInt(config[10 + 3 * i], defaultTextColors[i][2]) })
-            chosenColor = clampRow(toInt(config[29], 0), 7)
-            var chosen = modColorIndex.get(chosenColor)
-            setRGB(3, chosen.r, chosen.g, chosen.b)
+        sizeChoice = clampRow(toInt(config[7], 0), 2)
+        _Size = sizeChoice === 1 ? 12 : 11
 
-            brightnessPosition = Math.max(0, Math.min(7, toInt(config[30], 7)))
-            _brightness.setCurIndex(brightnessPosition)
-            updateTextColor()
+        for (var i = 0; i < 7; ++i)
+            modColorIndex.set(i, { "r": toInt(config[8 + 3 * i], defaultTextColors[i][0]),
+                                   "g": toInt(config[9 + 3 * i], defaultTextColors[i][1]),
+                                   "b": toInt(config[10 + 3 * i], defaultTextColors[i][2]) })
+        chosenColor = clampRow(toInt(config[29], 0), 7)
+        var chosen = modColorIndex.get(chosenColor)
+        setRGB(3, chosen.r, chosen.g, chosen.b)
 
-            if (config[31] !== undefined && String(config[31]) !== "")
-                _Url = String(config[31])
-        } else {
-            // Without a stored configuration the built-in values stay, but a language is
-            // always loaded: the button page needs its product layout names.
-            initLanguage()
-            _language.setCurIndex(0)
-            setLanguage(0)
-        }
+        brightnessPosition = Math.max(0, Math.min(7, toInt(config[30], 7)))
+        _brightness.setCurIndex(brightnessPosition)
+        updateTextColor()
+
+        if (config[31] !== undefined && String(config[31]) !== "")
+            _Url = String(config[31])
         skinRowVisible = ui_View.getIsSkinShow()
     }
 
@@ -255,6 +266,7 @@ Image {
     }
 
     component BoldText: Text {
+        textFormat: Text.PlainText
         color: globalSetting_color
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
@@ -391,9 +403,12 @@ Image {
             spacing: 15
             Repeater {
                 model: 2
-                delegate: Row {
-                    spacing: 5
+                // The check picture and its label are one option: both take the click.
+                delegate: Item {
+                    objectName: "sizeChoice" + index
                     readonly property bool isChosen: pageGlobalsetting.sizeChoice === index
+                    width: check.width + 5 + sizeLabel.width
+                    height: Math.max(check.height, sizeLabel.height)
                     Accessible.role: Accessible.RadioButton
                     Accessible.name: sizeLabel.text
                     Accessible.checkable: true
@@ -401,18 +416,20 @@ Image {
                     Accessible.onPressAction: pageGlobalsetting.chooseSize(index)
                     Image {
                         id: check
+                        anchors.verticalCenter: parent.verticalCenter
                         source: (parent.isChosen || sizeArea.containsMouse) ? sourceCHK1 : sourceCHK0
-                        MouseArea {
-                            id: sizeArea
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onClicked: pageGlobalsetting.chooseSize(index)
-                        }
                     }
                     BoldText {
                         id: sizeLabel
+                        x: check.width + 5
                         anchors.verticalCenter: check.verticalCenter
                         text: pageGlobalsetting.str(37 + index)
+                    }
+                    MouseArea {
+                        id: sizeArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        onClicked: pageGlobalsetting.chooseSize(index)
                     }
                 }
             }

@@ -1,9 +1,11 @@
 import QtQuick 2.15
 
 // Red, green and blue number fields, side by side (`columns` 3) or one above the other
-// (`columns` 1). A field commits when it loses the focus
-// (Return, a press on an empty part of the window, or commit()); a field left empty keeps
-// its previous value.
+// (`columns` 1). A click anywhere on a field, its caption included, starts an entry with the
+// number selected. A field commits when it loses the focus (Return or Enter, a press on an
+// empty part of the window, the root's commitEdits before the view is locked, or commit()):
+// a number beyond 255 commits as 255, and the field then shows what was committed; a field
+// left empty keeps its previous value.
 Grid {
     id: rgbFields
     columns: 3
@@ -34,6 +36,7 @@ Grid {
     Connections {
         target: mainIten
         function onEmptyAreaPressed() { rgbFields.commit() }
+        function onCommitEdits() { rgbFields.commit() }
     }
 
     Repeater {
@@ -47,9 +50,15 @@ Grid {
             function endEdit() {
                 input.focus = false
             }
+            function startEdit() {
+                input.forceActiveFocus()
+                input.selectAll()
+            }
             Accessible.role: Accessible.EditableText
             Accessible.name: modelData.trim()
             Text {
+                id: caption
+                textFormat: Text.PlainText
                 anchors.left: parent.left
                 anchors.leftMargin: 2
                 anchors.verticalCenter: parent.verticalCenter
@@ -62,18 +71,28 @@ Grid {
             TextInput {
                 id: input
                 objectName: "input"
-                anchors.right: parent.right
+                anchors.fill: parent
                 anchors.rightMargin: 2
-                anchors.verticalCenter: parent.verticalCenter
+                leftPadding: caption.x + caption.width
                 horizontalAlignment: TextInput.AlignRight
+                verticalAlignment: TextInput.AlignVCenter
                 text: String(rgbFields.values[index])
                 maximumLength: 3
-                validator: IntValidator { bottom: 0; top: 255 }
+                // Digits only; the range is applied on commit. A range validator would hold
+                // back Return on "999" until the focus left by other means.
+                validator: RegularExpressionValidator { regularExpression: /[0-9]{0,3}/ }
                 color: activeFocus ? globalSetting_color : globalSetting_color_enable
                 font.family: "Arial"
                 font.pixelSize: 11
                 selectByMouse: true
                 onAccepted: focus = false
+                // Three digits fill the field: a click replaces the number rather than
+                // placing a cursor behind which nothing more fits.
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.IBeamCursor
+                    onPressed: field.startEdit()
+                }
                 onActiveFocusChanged: {
                     if (!activeFocus) {
                         rgbFields.take(index, text)

@@ -24,6 +24,7 @@ Image {
     Accessible.onPressAction: activated()
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: cell.label
         font.bold: true

@@ -108,6 +108,7 @@ Image {
             onActivated: control.select(index)
 
             Text {
+                textFormat: Text.PlainText
                 id: arrow
                 objectName: "arrow"
                 anchors.right: parent.right

@@ -24,6 +24,7 @@ Rectangle {
     Accessible.onPressAction: clicked()
 
     Text {
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: entry.text
         font.family: mainIten.globalSetting_fontFamily

@@ -39,6 +39,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "label"
         x: box.width + 5

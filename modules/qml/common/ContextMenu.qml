@@ -66,6 +66,7 @@ Rectangle {
                 Accessible.name: modelData
                 Accessible.onPressAction: menu.choose(index)
                 Text {
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     text: modelData
                     color: entryArea.containsMouse ? mainIten.globalSetting_color

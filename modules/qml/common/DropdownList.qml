@@ -54,6 +54,7 @@ DropdownBase {
                 Accessible.onPressAction: control.chooseRow(index)
 
                 Text {
+                    textFormat: Text.PlainText
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter

@@ -161,6 +161,7 @@ Rectangle {
                 }
 
                 Text {
+                    textFormat: Text.PlainText
                     id: note
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

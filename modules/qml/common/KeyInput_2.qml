@@ -66,6 +66,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         id: label
         objectName: "label"
         anchors.centerIn: parent

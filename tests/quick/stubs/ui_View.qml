@@ -44,6 +44,7 @@ QtObject {
     function setEnableAudio(on) { return record("setEnableAudio", arguments); }
     function saveApConfig(list) { savedApConfig = list; return record("saveApConfig", arguments); }
     function loadApConfig() { var r = record("loadApConfig", arguments); return r === undefined ? [] : r; }
+    function loadFactoryApConfig() { var r = record("loadFactoryApConfig", arguments); return r === undefined ? [] : r; }
     function loadDeviceApConfig() { var r = record("loadDeviceApConfig", arguments); return r === undefined ? [] : r; }
     function resetApconfig() { return record("resetApconfig", arguments); }
     function getIsSkinShow() { var r = record("getIsSkinShow", arguments); return r === undefined ? true : r; }

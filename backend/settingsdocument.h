@@ -1,0 +1,67 @@
+#pragma once
+
+#include "initext.h"
+#include "settingsfile.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+class QTextCodec;
+
+// One settings file held in memory, read and written by the program itself rather than by
+// QSettings: its bytes are read once, checked (SettingsFile) and parsed from those same
+// bytes (IniText), so nothing unchecked is ever decoded, and its new content is written
+// whole through AtomicFile, so a failed write (a full disk) leaves the old file as it was.
+// No lock file is used: every write is one rename, and nothing waits on another process.
+//
+// Changes stay pending until sync(), so one user action can write each file once. A file
+// changed on disk by another program is read again (and checked again) by the next sync(),
+// which puts the pending changes on top of it, as QSettings does.
+class SettingsDocument
+{
+public:
+    // Reads the file at `path` (codec: nullptr for none). A refused file reads as empty and is
+    // not written while it stays refused: it keeps what it holds. A missing file reads as
+    // empty and is created by the first sync().
+    explicit SettingsDocument(const QString& path, const QTextCodec* codec = nullptr);
+
+    QString fileName() const { return m_path; }
+
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    bool contains(const QString& key) const;
+    QStringList allKeys() const;
+    void setValue(const QString& key, const QVariant& value);
+    // The key and every key below it ("macro" removes "macro/0", "macro/1", ...).
+    void remove(const QString& key);
+
+    // Writes the pending changes. True when there were none or the file now holds them;
+    // false (changes kept pending, file unchanged) when the file on disk is refused or the
+    // write failed, and then `error` says why.
+    bool sync(QString* error = nullptr);
+    // AccessError after a failed sync() until one succeeds.
+    QSettings::Status status() const { return m_status; }
+    bool hasPendingChanges() const { return !m_pending.isEmpty(); }
+
+    // Why the file was refused when it was last read; None when it was read (or missing).
+    SettingsFile::Refusal refusal() const { return m_refusal; }
+    QString refusalDetail() const { return m_refusalDetail; }
+
+private:
+    // Reads and checks the file; true when it was read or is missing.
+    bool read(QByteArray* bytes);
+    void apply(const QString& key, const std::optional<QVariant>& value);
+
+    QString m_path;
+    const QTextCodec* m_codec = nullptr;
+    IniText::Content m_content;
+    // The bytes the content was parsed from or last written as.
+    QByteArray m_disk;
+    QVector<QPair<QString, std::optional<QVariant>>> m_pending;
+    QSettings::Status m_status = QSettings::NoError;
+    SettingsFile::Refusal m_refusal = SettingsFile::Refusal::None;
+    QString m_refusalDetail;
+};

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The real program started over a profile slot or a configuration that holds a crafted value
+# behind a UTF-8 byte-order mark: it must keep running, refuse the file (and say so in its
+# log) and leave the file as it was.
+#   crafted_start.sh BUILD_DIR
+set -uo pipefail
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+value='@Variant(\\0\\0\\0\\t\\x7f\xc3\xbf\xc3\xbf\xc3\xbf)"\xef\xbb\xbf"'
+for file in p1.bin apConfig.bin; do
+    app="$work/$file"
+    mkdir -p "$app"
+    cp "$build/q7config" "$app/"
+    cp -r "$build/modules" "$app/"
+    if [ "$file" = p1.bin ]; then
+        printf '\xef\xbb\xbf[sensor]\nstage_Q7=%b\n' "$value" > "$app/modules/setting/$file"
+    else
+        printf '\xef\xbb\xbf[common]\nname=Q7\n[Q7]\ncolorMaxStage=%b\n' "$value" > "$app/modules/setting/$file"
+    fi
+    before=$(sha256sum < "$app/modules/setting/$file")
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software XDG_RUNTIME_DIR="$work" \
+        "$app/q7config" --demo > "$app/log" 2>&1 &
+    pid=$!
+    sleep 5
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"; wait "$pid" 2>/dev/null
+        echo "$file: still running after 5 s"
+    else
+        wait "$pid"; echo "$file: the program ended (status $?)"; status=1
+    fi
+    if ! grep -q "Settings file refused: .*$file" "$app/log"; then
+        echo "$file: not refused"; status=1
+    fi
+    if [ "$before" != "$(sha256sum < "$app/modules/setting/$file")" ]; then
+        echo "$file: changed"; status=1
+    fi
+done
+exit $status
