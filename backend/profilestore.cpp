@@ -232,6 +232,17 @@ bool ProfileStore::resetProfile(int profile)
     return true;
 }
 
+void ProfileStore::reloadSlot(int profile)
+{
+    SettingsDocument* old = slot(profile);
+    if (!old)
+        return;
+    old->sync();
+    m_slots[profile] = new SettingsDocument(slotFilePath(profile));
+    delete old;
+    emit slotReplaced(profile);
+}
+
 bool ProfileStore::replaceSlot(int profile, const QString& source, QString* error,
                                QString* failedPath, SettingsFile::Refusal* why)
 {

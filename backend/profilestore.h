@@ -91,6 +91,9 @@ public:
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
     // file warning names the file that failed, and the result is false.
     bool resetProfile(int profile);
+    // Reads slot `profile` again from its file, which another process replaced (a command
+    // line's import); changes not yet written go on top of the new content first.
+    void reloadSlot(int profile);
 
     // The stored function code of one button: "keydefine/<id>" for the keyboard (device 0),
     // "keydefine_Q7/<id>" for the mouse (device 1), as strings; empty otherwise.

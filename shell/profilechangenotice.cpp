@@ -74,11 +74,9 @@ bool ProfileChangeNotice::send(int slot, QString* error, const QString& name, in
 void ProfileChangeNotice::reshow(myQQuickView* view, int slot)
 {
     ProfileStore* profiles = view ? view->profiles() : nullptr;
-    SettingsDocument* settings = profiles ? profiles->slot(slot) : nullptr;
-    if (!settings)
+    if (!profiles || slot < 0 || slot >= ProfileStore::kSlots)
         return;
-    // The file was replaced on disk; the settings object reads it again.
-    settings->sync();
+    profiles->reloadSlot(slot);
     if (slot != profiles->currentProfile() || !view->rootObject())
         return;
     const auto objects = view->rootObject()->findChildren<QObject*>();

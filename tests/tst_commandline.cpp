@@ -3,6 +3,7 @@
 #include "macrolibrary.h"
 #include "pagetables.h"
 #include "profilechangenotice.h"
+#include "profilestore.h"
 #include "shellfixture.h"
 
 #include <QDir>
@@ -609,6 +610,24 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QTRY_COMPARE(told, QList<int>{3});
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("shows profile 4 again"));
+    }
+
+    // What the window does when told: the slot's file is read again, not what it held.
+    void aReplacedSlotIsReadAgain()
+    {
+        QTemporaryDir dir;
+        ProfileStore store(dir.path());
+        QVERIFY(store.setValue("sensor/reportRate_Q7", 2));
+        QFile file(store.slotFilePath(0));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[sensor]\nreportRate_Q7=8\n");
+        file.close();
+        QSignalSpy replaced(&store, &ProfileStore::slotReplaced);
+        store.reloadSlot(0);
+        QCOMPARE(store.value("sensor/reportRate_Q7").toInt(), 8);
+        QCOMPARE(replaced.count(), 1);
+        store.reloadSlot(10);
+        QCOMPARE(replaced.count(), 1);
     }
 
     void profileChangeNoticeTakesOnlySlots()
