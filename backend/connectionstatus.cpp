@@ -2,6 +2,9 @@
 
 ConnectionStatus::ConnectionStatus(QObject* parent) : QObject(parent)
 {
+    // The program tells failures through a queued connection, which carries only registered
+    // types: without this the failure would never reach the user.
+    qRegisterMetaType<Failure>();
     for (int i = 0; i < 3; ++i) {
         m_quiet[i].setSingleShot(true);
         m_quiet[i].setInterval(kQuietMs);

@@ -18,6 +18,7 @@ public:
     static constexpr int kQuietMs = 10000;
 
     enum class Failure { SetNotTaken, NotAnswering, NotSaved };
+    Q_ENUM(Failure)
 
     explicit ConnectionStatus(QObject* parent = nullptr);
 

@@ -35,9 +35,12 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",)):
+    def __init__(self, path, args=("--demo",), output=None):
+        """output: a file that takes what the program prints (its warnings, and any report
+        of a sanitizer build), for output_text()."""
         self.path = os.path.abspath(path)
         self.args = list(args)
+        self.output = output
         self.proc = None
         self.app = None
 
@@ -53,7 +56,13 @@ class Program:
         global pyatspi
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
-        self.proc = subprocess.Popen([self.path] + self.args, env=env)
+        out = open(self.output, "ab") if self.output else None
+        try:
+            self.proc = subprocess.Popen([self.path] + self.args, env=env, stdout=out,
+                                         stderr=subprocess.STDOUT if out else None)
+        finally:
+            if out:
+                out.close()
         time.sleep(1.0)
         if pyatspi is None:
             import pyatspi as atspi
@@ -80,6 +89,57 @@ class Program:
 
     def wait_exit(self, timeout=TIMEOUT):
         return self.proc.wait(timeout=timeout)
+
+    def output_text(self):
+        """What the program printed so far (needs `output`)."""
+        with open(self.output, errors="replace") as f:
+            return f.read()
+
+    def find_text(self, needle):
+        """A node of the program (its other windows included) whose name or text holds
+        needle, or None."""
+        for node in walk(self.app):
+            try:
+                if any(needle in t for t in texts(node)):
+                    return node
+            except Exception:
+                continue
+        return None
+
+    def box(self, needle, timeout=10.0):
+        """Waits for a message box whose text holds needle; returns its whole text."""
+        node = wait_for("a box saying %r" % needle, lambda: self.find_text(needle), timeout)
+        return " | ".join(t for t in texts(node) if t)
+
+    def close_box(self, needle):
+        """Closes the box whose text holds needle as a user does, with its OK button."""
+        for _ in range(3):
+            # A box that has just opened may still be moving into its place: the click
+            # is made again where it is then.
+            time.sleep(0.5)
+            click(self.button("OK"))
+            try:
+                wait_for("the box to close", lambda: self.find_text(needle) is None, 3)
+                return
+            except AssertionError:
+                pass
+        raise AssertionError("the box %r does not close" % needle)
+
+    def answer_file_dialog(self, caption, path):
+        """Waits for the file dialog `caption` ("Open File", "Save File"), types path into its
+        name field (focused when it opens) and presses Return. Returns the name the dialog
+        proposed."""
+        dialog = wait_for("the %s dialog" % caption, lambda: self.find(
+            caption, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER), True))
+        field = wait_for("its name field", lambda: next((
+            n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
+            None))
+        proposed = texts(field)[-1]
+        time.sleep(0.5)
+        type_keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+        type_keys("Return")
+        return proposed
 
     def find(self, name, roles=None, showing=None):
         """The first node named `name` (of one of `roles`; showing or not), or None."""
@@ -125,6 +185,17 @@ def walk(node, depth=0):
         yield from walk(child, depth + 1)
 
 
+def texts(node):
+    """The name and, for text nodes, the text of node."""
+    out = [node.name or ""]
+    try:
+        t = node.queryText()
+        out.append(t.getText(0, t.characterCount))
+    except Exception:
+        pass
+    return out
+
+
 def is_showing(node):
     return node is not None and node.getState().contains(pyatspi.STATE_SHOWING)
 
@@ -141,8 +212,23 @@ def center(node):
 
 
 def click(node, button=1):
-    x, y = center(node)
+    try:
+        x, y = center(node)
+    except NotImplementedError:
+        # Qt gives the entries of a menu opened after a message box has closed no place on
+        # the screen; they still take the press a screen reader gives.
+        assert button == 1, "%r has no place to click" % node.name
+        log("press %r" % node.name)
+        node.queryAction().doAction(0)
+        return
     log("click %r at (%d, %d)" % (node.name, x, y))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
+    subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
+def click_xy(x, y, button=1):
+    log("click at (%d, %d)" % (x, y))
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
     subprocess.run(["xdotool", "click", str(button)], check=True)
