@@ -21,7 +21,6 @@
 #include <memory>
 
 using Failure = ConnectionStatus::Failure;
-Q_DECLARE_METATYPE(ConnectionStatus::Failure)
 
 namespace
 {
@@ -75,7 +74,8 @@ class TestConnectionStatus : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qRegisterMetaType<ConnectionStatus::Failure>(); }
+    // No registration of the failure kind here: the boxes reach the user through a queued
+    // connection only when the program registers it itself.
 
     void state_data()
     {

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 import q7e2e
-from q7e2e import click, log, wait_for
+from q7e2e import choose, click, context_menu, leftmost, log, node, wait_for
 
 PAGE = 4096
 BIG_MACRO = "Long macro"
@@ -92,25 +92,6 @@ def read(path):
         return f.read()
 
 
-def leftmost(program, name):
-    nodes = [n for n in q7e2e.walk(program.app)
-             if n.name == name and q7e2e.is_showing(n) and n.getRole() in q7e2e.buttons()]
-    assert nodes, "no showing " + name
-    return min(nodes, key=lambda n: q7e2e.center(n)[0])
-
-
-def node(program, name, role):
-    return wait_for("%s %r" % (role, name),
-                    lambda: program.find(name, (getattr(q7e2e.pyatspi, role),), True))
-
-
-def choose(program, combo, entry):
-    click(node(program, combo, "ROLE_COMBO_BOX"))
-    time.sleep(0.8)
-    click(node(program, entry, "ROLE_LIST_ITEM"))
-    time.sleep(0.8)
-
-
 class Case:
     """One way of writing a file: what the user does, the file at stake, the box's words."""
 
@@ -134,7 +115,7 @@ def change_dpi(program, paths, round_):
     stage = wait_for("DPI 1", lambda: program.find("Change value DPI 1", None, True))
     places["stage"] = q7e2e.center(stage)
     click(stage)
-    menu = wait_for("the value menu", lambda: program.find(
+    wait_for("the value menu", lambda: program.find(
         "1250", (q7e2e.pyatspi.ROLE_MENU_ITEM,), True))
     for value in ("1250", "750"):
         places[value] = q7e2e.center(program.find(value, (q7e2e.pyatspi.ROLE_MENU_ITEM,), True))
@@ -162,19 +143,13 @@ def bind_macro(program, paths, round_):
     choose(program, "Macro file", BIG_MACRO)
 
 
-def profile_menu(program, entry):
-    click(program.button("P01"), 3)
-    time.sleep(0.8)
-    click(program.button(entry))
-
-
 def import_profile(program, paths, round_):
-    profile_menu(program, "LOAD")
+    context_menu(program, "P01", "LOAD")
     program.answer_file_dialog("Open File", paths["import"])
 
 
 def export_profile(program, paths, round_):
-    profile_menu(program, "SAVE")
+    context_menu(program, "P01", "SAVE")
     program.answer_file_dialog("Save File", paths["export"])
     # Qt's dialog asks before it names an existing file; its default answer is No.
     click(wait_for("the question to replace the file", lambda: program.find(
@@ -273,10 +248,7 @@ def run_case(layout, name, round_, pages):
 def main():
     if len(sys.argv) > 2:
         layout = Layout(sys.argv[2])
-        failures = run_case(layout, sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
-        for f in failures:
-            log("FAILED: " + f)
-        return 1 if failures else 0
+        return q7e2e.verdict(run_case(layout, sys.argv[3], int(sys.argv[4]), int(sys.argv[5])))
     if os.geteuid() != 0:
         log("skipped: mounting a file system of its own needs root")
         return 77
@@ -294,24 +266,14 @@ def main():
         for round_, pages in ((0, 1), (1, 0)):
             for name in layout.cases:
                 layout.prepare(source, round_ == 0)
-                # Each start runs on a session bus of its own: the accessibility registry of
-                # one bus does not list a program started after another one has left it.
-                try:
-                    status = subprocess.run(
-                        ["dbus-run-session", "--", sys.executable, __file__, sys.argv[1], fs,
-                         name, str(round_), str(pages)], timeout=120).returncode
-                except subprocess.TimeoutExpired:
-                    status = "timed out"
-                log("%s, %d page(s) free: %s"
-                    % (name, pages, "pass" if status == 0 else "FAIL (%s)" % status))
-                if status != 0:
-                    failed.append("%s, %d page(s) free" % (name, pages))
+                what = "%s, %d page(s) free" % (name, pages)
+                if not q7e2e.run_apart(what, __file__, [sys.argv[1], fs, name, str(round_),
+                                                        str(pages)]):
+                    failed.append(what)
     finally:
         subprocess.run(["umount", "-l", fs])
         shutil.rmtree(work, ignore_errors=True)
-    for f in failed:
-        log("FAILED: " + f)
-    return 1 if failed else 0
+    return q7e2e.verdict(failed)
 
 
 if __name__ == "__main__":

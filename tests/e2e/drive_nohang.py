@@ -279,16 +279,8 @@ def main():
     huge_png(os.path.join(work, "huge.png"))
     huge_png(os.path.join(work, "small.png"), 100, 60)
     failed = []
-    # Each start runs on a session bus of its own: the accessibility registry of one bus
-    # does not list a program started after another one has left it.
     for part in ("notices", "language", "stored-fifo", "stored-picture", "chosen"):
-        try:
-            status = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, app,
-                                     part, work], timeout=120).returncode
-        except subprocess.TimeoutExpired:
-            status = "timed out"
-        log("%s: %s" % (part, "pass" if status == 0 else "FAIL (%s)" % status))
-        if status != 0:
+        if not q7e2e.run_apart(part, __file__, [app, part, work]):
             failed.append(part)
     shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

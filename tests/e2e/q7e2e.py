@@ -245,6 +245,67 @@ def click_at(node, fx, fy=0.5):
     subprocess.run(["xdotool", "click", "1"], check=True)
 
 
+def node(program, name, role):
+    """A showing node of `program` named `name` with role `role` ("ROLE_LIST_ITEM");
+    waits for it."""
+    return wait_for("%s %r" % (role, name),
+                    lambda: program.find(name, (getattr(pyatspi, role),), True))
+
+
+def choose(program, combo, entry):
+    """Opens the drop-down `combo` and clicks its row `entry`."""
+    click(node(program, combo, "ROLE_COMBO_BOX"))
+    time.sleep(0.8)
+    click(node(program, entry, "ROLE_LIST_ITEM"))
+    time.sleep(0.8)
+
+
+def leftmost(program, name):
+    """The showing control named `name` nearest the window's left edge (the settings
+    panel's own, where a page has one of the same name)."""
+    nodes = [n for n in walk(program.app)
+             if n.name == name and is_showing(n) and n.getRole() in buttons()]
+    assert nodes, "no showing " + name
+    return min(nodes, key=lambda n: center(n)[0])
+
+
+def context_menu(program, row, entry):
+    """Opens the context menu of `row` with the right button and clicks its `entry`."""
+    click(program.button(row), 3)
+    time.sleep(0.8)
+    click(program.button(entry))
+
+
+def action_lines(program):
+    """The lines of the macro page's action list, top to bottom."""
+    lists = [n for n in walk(program.app)
+             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST and is_showing(n)]
+    assert lists, "no action list"
+    rows = [n for n in walk(lists[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM and is_showing(n)]
+    rows.sort(key=lambda n: center(n)[1])
+    return [n.name for n in rows]
+
+
+def run_apart(what, script, args, env=None, timeout=120):
+    """Runs `script` with `args` as a program of its own and logs whether `what` passed;
+    True when it did. Each start runs on a session bus of its own: the accessibility
+    registry of one bus does not list a program started after another one has left it."""
+    try:
+        status = subprocess.run(["dbus-run-session", "--", sys.executable, script] + list(args),
+                                env=env, timeout=timeout).returncode
+    except subprocess.TimeoutExpired:
+        status = "timed out"
+    log("%s: %s" % (what, "pass" if status == 0 else "FAIL (%s)" % status))
+    return status == 0
+
+
+def verdict(failed):
+    """Logs each of the failed checks; the driver's status."""
+    for what in failed:
+        log("FAILED: " + what)
+    return 1 if failed else 0
+
+
 def read_ini(path):
     """A settings file the program wrote, as {"section/key": text}; lists are "a, b, c"."""
     parser = configparser.RawConfigParser(strict=False, interpolation=None)
