@@ -74,9 +74,6 @@ class TestConnectionStatus : public QObject
     Q_OBJECT
 
 private slots:
-    // No registration of the failure kind here: the boxes reach the user through a queued
-    // connection only when the program registers it itself.
-
     void state_data()
     {
         QTest::addColumn<bool>("accepted");
