@@ -103,15 +103,15 @@ def changed_underneath(program, setting, macro, work):
     p1 = os.path.join(setting, "p1.bin")
     write(p1, CRAFTED_PROFILE)
     change_dpi(program, "1250")
-    log("told: %r" % program.box("p1.bin"))
+    log("told: %r" % program.told("p1.bin"))
     program.close_box("p1.bin")
     alive(program)
     assert read(p1) == CRAFTED_PROFILE, "the crafted file was changed"
-    assert "Settings file refused: ./modules/setting/p1.bin" in program.output_text()
+    assert "Settings file refused: ./modules/setting/p1.bin" in program.errors()
 
 
 def told_refusal(program, what):
-    text = program.box(what)
+    text = program.told(what)
     log("told: %r" % text)
     assert "crafted" in text, "the box does not say why"
     assert "picture" not in text, "the box speaks of a picture"
@@ -212,11 +212,11 @@ def prepare(app, part, work):
 def run_part(app, part, work):
     setting, macro = folders(app)
     output = os.path.join(work, "output-%s.log" % part.replace(" ", "-"))
-    with q7e2e.Program(app, output=output) as program:
+    with q7e2e.Program(app, stderr=output) as program:
         try:
             PARTS[part](program, setting, macro, work)
         finally:
-            printed = program.output_text()
+            printed = program.errors()
     for line in printed.splitlines():
         if "refused" in line or "not saved" in line:
             log("program: " + line)

@@ -211,11 +211,11 @@ def run_case(layout, name, round_, pages):
     output = os.path.join(layout.fs, "..", "output-%d.log" % os.getpid())
     log("-- %s, %d page(s) free (%s, %d bytes)"
         % (name, pages, os.path.basename(case.target), len(before)))
-    with q7e2e.Program(os.path.join(layout.app, "q7config"), output=output) as program:
+    with q7e2e.Program(os.path.join(layout.app, "q7config"), stderr=output) as program:
         fill(layout.fs, pages)
         case.act(program, layout.paths, round_)
         try:
-            log("told: %r" % program.box(case.told))
+            log("told: %r" % program.told(case.told))
             program.close_box(case.told)
         except AssertionError as e:
             failures.append(str(e))
@@ -235,7 +235,7 @@ def run_case(layout, name, round_, pages):
             wait_for("the new DPI value in p1.bin", lambda: q7e2e.read_ini(
                 layout.p1).get("sensor/dpi_Q7", "").startswith(value + ","))
             log("saved with room again: %s" % q7e2e.read_ini(layout.p1)["sensor/dpi_Q7"])
-        printed = program.output_text()
+        printed = program.errors()
         if failures:
             log("the program printed:\n" + printed)
             shot = os.path.join(layout.fs, "..", "%s.png" % name.replace(" ", "-"))

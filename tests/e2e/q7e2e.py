@@ -35,12 +35,15 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",), output=None):
-        """output: a file that takes what the program prints (its warnings, and any report
-        of a sanitizer build), for output_text()."""
+    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True):
+        """`env`: variables added to the program's environment; `stderr`: a file path that
+        takes what the program prints there (read it with errors()); `scene`: wait for the
+        scene to show and slide in (False for a program that is not meant to get there)."""
         self.path = os.path.abspath(path)
         self.args = list(args)
-        self.output = output
+        self.env = dict(env or {})
+        self.stderr_path = stderr
+        self.scene = scene
         self.proc = None
         self.app = None
 
@@ -56,19 +59,19 @@ class Program:
         global pyatspi
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
-        out = open(self.output, "ab") if self.output else None
-        try:
-            self.proc = subprocess.Popen([self.path] + self.args, env=env, stdout=out,
-                                         stderr=subprocess.STDOUT if out else None)
-        finally:
-            if out:
-                out.close()
+        env.update(self.env)
+        err = open(self.stderr_path, "w") if self.stderr_path else None
+        self.proc = subprocess.Popen([self.path] + self.args, env=env, stderr=err)
+        if err:
+            err.close()
         time.sleep(1.0)
         if pyatspi is None:
             import pyatspi as atspi
             pyatspi = atspi
         self.app = wait_for("the program in the accessibility tree", self._application)
         log("found %s" % self.app.name)
+        if not self.scene:
+            return
         # The start-up animation slides bars and menus in (3.6 s).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
         time.sleep(4.0)
@@ -90,57 +93,6 @@ class Program:
     def wait_exit(self, timeout=TIMEOUT):
         return self.proc.wait(timeout=timeout)
 
-    def output_text(self):
-        """What the program printed so far (needs `output`)."""
-        with open(self.output, errors="replace") as f:
-            return f.read()
-
-    def find_text(self, needle):
-        """A node of the program (its other windows included) whose name or text holds
-        needle, or None."""
-        for node in walk(self.app):
-            try:
-                if any(needle in t for t in texts(node)):
-                    return node
-            except Exception:
-                continue
-        return None
-
-    def box(self, needle, timeout=10.0):
-        """Waits for a message box whose text holds needle; returns its whole text."""
-        node = wait_for("a box saying %r" % needle, lambda: self.find_text(needle), timeout)
-        return " | ".join(t for t in texts(node) if t)
-
-    def close_box(self, needle):
-        """Closes the box whose text holds needle as a user does, with its OK button."""
-        for _ in range(3):
-            # A box that has just opened may still be moving into its place: the click
-            # is made again where it is then.
-            time.sleep(0.5)
-            click(self.button("OK"))
-            try:
-                wait_for("the box to close", lambda: self.find_text(needle) is None, 3)
-                return
-            except AssertionError:
-                pass
-        raise AssertionError("the box %r does not close" % needle)
-
-    def answer_file_dialog(self, caption, path):
-        """Waits for the file dialog `caption` ("Open File", "Save File"), types path into its
-        name field (focused when it opens) and presses Return. Returns the name the dialog
-        proposed."""
-        dialog = wait_for("the %s dialog" % caption, lambda: self.find(
-            caption, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER), True))
-        field = wait_for("its name field", lambda: next((
-            n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
-            None))
-        proposed = texts(field)[-1]
-        time.sleep(0.5)
-        type_keys("ctrl+a")
-        subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
-        type_keys("Return")
-        return proposed
-
     def find(self, name, roles=None, showing=None):
         """The first node named `name` (of one of `roles`; showing or not), or None."""
         for node in walk(self.app):
@@ -155,6 +107,69 @@ class Program:
             except Exception:
                 continue
         return None
+
+    def errors(self):
+        """What the program printed to stderr so far (with `stderr` given)."""
+        if not self.stderr_path or not os.path.exists(self.stderr_path):
+            return ""
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def box(self, words):
+        """A showing dialog or alert of the program whose texts contain `words`, or None."""
+        return find_box(self.app, words)
+
+    def find_text(self, needle):
+        """A node of the program (its other windows included) whose own name or text holds
+        needle, or None."""
+        for node in walk(self.app):
+            try:
+                if any(needle in t for t in own_texts(node)):
+                    return node
+            except Exception:
+                continue
+        return None
+
+    def told(self, words, timeout=10.0):
+        """Waits for a box whose texts contain `words`; returns its texts, joined."""
+        box = wait_for("a box saying %r" % words, lambda: self.box(words), timeout)
+        return " | ".join(t for t in texts(box) if t)
+
+    def close_box(self, words):
+        """Closes the box whose texts contain `words` as a user does, with its OK button."""
+        for _ in range(3):
+            # A box that has just opened may still be moving into its place: the click
+            # is made again where it is then.
+            time.sleep(0.5)
+            box = self.box(words)
+            if box is None:
+                return
+            ok = next((n for n in walk(box) if n.name == "OK" and n.getRole() in buttons()),
+                      None)
+            if ok is not None:
+                click(ok)
+            try:
+                wait_for("the box to close", lambda: self.box(words) is None, 3)
+                return
+            except AssertionError:
+                pass
+        raise AssertionError("the box %r does not close" % words)
+
+    def answer_file_dialog(self, caption, path):
+        """Waits for the file dialog `caption` ("Open File", "Save File"), types path into its
+        name field (focused when it opens) and presses Return. Returns the name the dialog
+        proposed."""
+        dialog = wait_for("the %s dialog" % caption, lambda: self.find(
+            caption, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER), True))
+        field = wait_for("its name field", lambda: next((
+            n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
+            None))
+        proposed = own_texts(field)[-1]
+        time.sleep(0.5)
+        type_keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+        type_keys("Return")
+        return proposed
 
     def button(self, name):
         """A showing control named `name` that takes clicks; waits for it."""
@@ -185,8 +200,28 @@ def walk(node, depth=0):
         yield from walk(child, depth + 1)
 
 
-def texts(node):
-    """The name and, for text nodes, the text of node."""
+def find_box(app, words):
+    """A showing dialog, alert or window frame under `app` (message boxes are top-level
+    windows of their own) whose title or texts contain `words`, or None."""
+    roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FILE_CHOOSER)
+    try:
+        windows = list(app)
+    except Exception:
+        return None
+    for window in windows:
+        try:
+            if window.getRole() not in roles + (pyatspi.ROLE_FRAME,):
+                continue
+            if words in window.name or any(words in t for t in texts(window)):
+                if window.getRole() in roles or window.name != app.name:
+                    return window
+        except Exception:
+            continue
+    return None
+
+
+def own_texts(node):
+    """The name and, for text nodes, the text of node itself."""
     out = [node.name or ""]
     try:
         t = node.queryText()
@@ -194,6 +229,33 @@ def texts(node):
     except Exception:
         pass
     return out
+
+
+def texts(node):
+    """Every name and text under `node`."""
+    out = []
+    for n in walk(node):
+        try:
+            if n.name:
+                out.append(n.name)
+            t = n.queryText()
+            out.append(t.getText(0, t.characterCount))
+        except Exception:
+            pass
+    return out
+
+
+def extents(node):
+    """(x, y, width, height) of `node` on the screen."""
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def x_windows(name):
+    """Ids of the mapped X windows whose title contains `name` (the X window list)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True)
+    return found.stdout.split()
 
 
 def is_showing(node):
@@ -212,15 +274,7 @@ def center(node):
 
 
 def click(node, button=1):
-    try:
-        x, y = center(node)
-    except NotImplementedError:
-        # Qt gives the entries of a menu opened after a message box has closed no place on
-        # the screen; they still take the press a screen reader gives.
-        assert button == 1, "%r has no place to click" % node.name
-        log("press %r" % node.name)
-        node.queryAction().doAction(0)
-        return
+    x, y = center(node)
     log("click %r at (%d, %d)" % (node.name, x, y))
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
