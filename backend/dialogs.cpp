@@ -1,13 +1,24 @@
 #include "dialogs.h"
 
 #include "noticebox.h"
+#include "uitext.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace
 {
+
+// The box's buttons speak the program's language, not the system's.
+void nameButtons(QMessageBox& box)
+{
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(UiText::get(UiText::Ok, "OK"));
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(UiText::get(UiText::CancelButton, "Cancel"));
+}
 
 class QtDialogs : public Dialogs
 {
@@ -24,7 +35,9 @@ public:
     }
     void warning(QWidget* parent, const QString& title, const QString& text) override
     {
-        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        nameButtons(box);
+        box.exec();
     }
     bool confirm(QWidget* parent, const QString& title, const QString& text) override
     {
@@ -72,6 +85,7 @@ std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QStr
     // Left alone, the box makes its accepting button the default.
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
+    nameButtons(*box);
     return box;
 }
 

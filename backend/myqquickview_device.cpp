@@ -9,6 +9,7 @@
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
+#include "uitext.h"
 
 namespace
 {
@@ -18,13 +19,15 @@ QString failureText(ConnectionStatus::Failure failure, const QString& detail)
 {
     switch (failure) {
     case ConnectionStatus::Failure::SetNotTaken:
-        return QStringLiteral("The mouse did not take the last change. Check that it is "
-                              "plugged in, then make the change again.");
+        return UiText::get(UiText::SetNotTaken,
+                           "The mouse did not take the last change. Check that it is "
+                           "plugged in, then make the change again.");
     case ConnectionStatus::Failure::NotAnswering:
-        return QStringLiteral("The mouse stopped answering. Settings shown may not be the "
-                              "ones it holds; unplug it and plug it in again.");
+        return UiText::get(UiText::NotAnswering,
+                           "The mouse stopped answering. Settings shown may not be the "
+                           "ones it holds; unplug it and plug it in again.");
     case ConnectionStatus::Failure::NotSaved:
-        return QStringLiteral("The settings could not be saved: ") + detail;
+        return UiText::get(UiText::NotSaved, "The settings could not be saved: ") + detail;
     }
     return QString();
 }

@@ -66,6 +66,18 @@ QString diagnose(Hid_Thread& hid)
     return StartupReport::noDeviceText();
 }
 
+// The language the user chose (its position in the language list, entry 4 of the stored
+// configuration), loaded before the documents do it, so that a start without a mouse is
+// told in that language.
+void loadChosenLanguage(myQQuickView* view)
+{
+    const QVariantList config = view->loadApConfig();
+    const QVariantList codes = view->chkLanguages().values();
+    const int row = config.size() > 4 ? config.at(4).toInt() : 0;
+    if (row >= 0 && row < codes.size())
+        view->getGlobalStrings(codes.at(row).toString());
+}
+
 void logDemoFirmware(Hid_Thread& hid)
 {
     QString version;
@@ -201,6 +213,7 @@ int main(int argc, char* argv[])
 
     w.checkDevice();
     if (!deviceConnected) {
+        loadChosenLanguage(w.controller->view);
         const QString text = diagnose(w.hid);
         printErr(text);
         // A box nobody can see would block for ever on the headless platforms.

@@ -17,8 +17,9 @@ QString shippedFolder()
     return source.isEmpty() ? QStringLiteral("./modules/i18n") : source + "/modules/i18n";
 }
 
-// Texts the documents address: 1..114 from the built-in list, 115 and 116 the DPI labels.
-constexpr int kTextCount = 116;
+// Texts the documents address: 1..114 from the built-in list, 115 and 116 the DPI labels,
+// then the texts added after them (connection, hover and box texts, accessible names).
+constexpr int kTextCount = 198;
 // Button slots the mouse has; the others stay empty so the button page hides them.
 const QList<int> kMouseSlots = {0, 1, 2, 3, 4, 5, 6, 14, 15};
 
