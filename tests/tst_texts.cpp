@@ -25,6 +25,8 @@ struct Language {
 const Language kLanguages[] = {
     {"zh_CN", "025044"}, {"zh_TW", "025208"}, {"en", "031000"}, {"fr", "037000"}, {"de", "042000"}};
 
+const QString kLongName = QStringLiteral("A macro named at great length for the raid");
+
 const char* const kViews[] = {"KEY page", "MACRO page", "COLOR page", "SENSOR page",
                               "settings panel"};
 constexpr int kSettingsView = 4;
@@ -103,12 +105,21 @@ QString describe(QQuickItem* item)
     return QStringLiteral("\"%1\" (in %2)").arg(item->property("text").toString(), where);
 }
 
+// Texts, and text inputs not being edited (one being edited scrolls to its cursor).
+bool isShownText(QQuickItem* item)
+{
+    if (item->property("text").toString().isEmpty())
+        return false;
+    if (item->inherits("QQuickText"))
+        return true;
+    return item->inherits("QQuickTextInput") && !item->hasActiveFocus();
+}
+
 void collectTexts(QQuickItem* item, QQuickItem* root, QList<QQuickItem*>& out)
 {
     if (!item->isVisible())
         return;
-    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty() &&
-        isShown(item, root))
+    if (isShownText(item) && isShown(item, root))
         out << item;
     for (QQuickItem* child : item->childItems())
         collectTexts(child, root, out);
@@ -185,6 +196,7 @@ class TestTexts : public QObject
     Q_OBJECT
 
     VirtualMouse m_mouse;
+    std::unique_ptr<TemporaryCurrentDir> m_dir;
     std::unique_ptr<Widget> m_window;
     QQuickItem* m_root = nullptr;
     QObject* m_settings = nullptr;
@@ -216,6 +228,14 @@ private slots:
     void initTestCase()
     {
         m_mouse.setPresent(true);
+        // The built runtime folder, with a macro whose name no list has room for.
+        const QString built = QDir::currentPath() + QStringLiteral("/modules");
+        m_dir = std::make_unique<TemporaryCurrentDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(copyTree(built, QDir::current().filePath(QStringLiteral("modules"))));
+        QFile macro(QStringLiteral("modules/macro/") + kLongName + QStringLiteral(".bin"));
+        QVERIFY(macro.open(QIODevice::WriteOnly));
+        macro.close();
         m_window = makeHostWindow(Ui_Controler::defaultSource(), m_mouse);
         myQQuickView* view = m_window->controller->view;
         m_root = view->rootObject();
@@ -234,6 +254,7 @@ private slots:
     void cleanupTestCase()
     {
         m_window.reset();
+        m_dir.reset();
         languageChecksumOk = true;
     }
 

@@ -100,6 +100,9 @@ Item {
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true
+        // Drawn a little smaller where the words of a language need it, cut only after that.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.min(10, globalSetting_size)
         elide: Text.ElideRight
         MouseArea {
             objectName: "labelArea"

@@ -6,10 +6,12 @@ Rectangle {
     id: tip
     property string text: ""
     property bool shown: false
+    // A tip no wider than this breaks its text over lines.
+    property real maxWidth: 10000
 
     visible: shown && text !== ""
     z: 100
-    width: tipText.implicitWidth + 12
+    width: Math.min(tipText.implicitWidth + 12, maxWidth)
     height: tipText.implicitHeight + 8
     color: "#E0101418"
     border.color: mainIten.globalSetting_color_disable
@@ -19,6 +21,8 @@ Rectangle {
         id: tipText
         x: 6
         y: 4
+        width: tip.width - 12
+        wrapMode: Text.WrapAnywhere
         text: tip.text
         font.bold: true
         font.family: mainIten.globalSetting_fontFamily
