@@ -35,9 +35,7 @@ public:
     }
     void warning(QWidget* parent, const QString& title, const QString& text) override
     {
-        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-        nameButtons(box);
-        box.exec();
+        makeWarningBox(parent, title, text)->exec();
     }
     bool confirm(QWidget* parent, const QString& title, const QString& text) override
     {
@@ -77,11 +75,22 @@ void Dialogs::install(Dialogs* d)
     g_installed = d;
 }
 
+std::unique_ptr<QMessageBox> Dialogs::makeWarningBox(QWidget* parent, const QString& title,
+                                                     const QString& text)
+{
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    nameButtons(*box);
+    return box;
+}
+
 std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QString& title,
                                                      const QString& text)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, title, text,
                                              QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box->setTextFormat(Qt::PlainText);
     // Left alone, the box makes its accepting button the default.
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);

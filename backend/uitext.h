@@ -40,10 +40,7 @@ enum Index : int {
     BadMacroName = 180,
     MacroCut = 181,
     FurtherNotices = 182,
-    SetNotTaken = 183,
-    NotAnswering = 184,
-    NotSaved = 185,
-    NoMouse = 186,
+    NoMouse = 183,
 };
 
 // Text `index` of the loaded language, or `english` when it has none.

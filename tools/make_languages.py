@@ -280,27 +280,7 @@ ADDED = [
     # 182: notices that arrived while one is shown
     ("Further notices not shown: %1", "未显示的其他通知：%1", "未顯示的其他通知：%1",
      "Weitere nicht angezeigte Mitteilungen: %1", "Autres avis non affichés : %1"),
-    # 183..185: failures the user must hear of
-    ("The mouse did not take the last change. Check that it is plugged in, then make the "
-     "change again.",
-     "鼠标未接受上一次更改。请检查鼠标是否已插好，然后重新更改。",
-     "滑鼠未接受上一次變更。請檢查滑鼠是否已插好，然後重新變更。",
-     "Die Maus hat die letzte Änderung nicht übernommen. Prüfen Sie, ob sie angeschlossen "
-     "ist, und nehmen Sie die Änderung erneut vor.",
-     "La souris n'a pas pris en compte la dernière modification. Vérifiez qu'elle est "
-     "branchée, puis refaites la modification."),
-    ("The mouse stopped answering. Settings shown may not be the ones it holds; unplug it "
-     "and plug it in again.",
-     "鼠标已停止响应。显示的设置可能与鼠标中的不同；请拔下后重新插入。",
-     "滑鼠已停止回應。顯示的設定可能與滑鼠中的不同；請拔下後重新插入。",
-     "Die Maus antwortet nicht mehr. Die angezeigten Einstellungen sind vielleicht nicht "
-     "die, die sie hält; ziehen Sie sie ab und stecken Sie sie wieder ein.",
-     "La souris ne répond plus. Les paramètres affichés ne sont peut-être pas ceux qu'elle "
-     "contient ; débranchez-la puis rebranchez-la."),
-    ("The settings could not be saved: ", "无法保存设置：", "無法儲存設定：",
-     "Die Einstellungen konnten nicht gespeichert werden: ",
-     "Les paramètres n'ont pas pu être enregistrés : "),
-    # 186: start without a mouse
+    # 183: start without a mouse
     ("No Q7 mouse was found.\n\nConnect the mouse and start q7config again, or try the "
      "program on the virtual mouse:\n\n    q7config --demo",
      "未找到 Q7 鼠标。\n\n请连接鼠标后重新启动 q7config，或在虚拟鼠标上试用本程序：\n\n"
@@ -312,7 +292,7 @@ ADDED = [
      "    q7config --demo",
      "Aucune souris Q7 n'a été trouvée.\n\nBranchez la souris et relancez q7config, ou "
      "essayez le programme avec la souris virtuelle :\n\n    q7config --demo"),
-    # 187..198: more names a screen reader speaks, in the case of a sentence
+    # 184..195: more names a screen reader speaks, in the case of a sentence
     ("Key", "按键", "按鍵", "Taste", "Touche"),
     ("Times", "次数", "次數", "Anzahl", "Nombre de fois"),
     ("Fire key", "连发键", "連發鍵", "Dauerfeuer-Taste", "Touche de tir"),
@@ -376,6 +356,72 @@ MESSAGES = {
         "C'est le dernier bouton qui fait office de bouton gauche de la souris. Après la "
         "modification, vous ne pourrez peut-être plus cliquer avec la souris. Modifier "
         "quand même ?",
+    ],
+}
+
+# msg/6 onwards: the failures the user is told of, a title and a text each, in the order
+# change not taken, mouse not answering, settings not saved (followed by the file), language
+# file altered (followed by the file), mouse unplugged.
+FAILURES = {
+    "en": [
+        ('Change not taken',
+         'The mouse did not take the last change. Check that it is plugged in, then make the change again.'),
+        ('Mouse not answering',
+         'The mouse stopped answering. Settings shown may not be the ones it holds; unplug it and plug it in again.'),
+        ('Settings not saved',
+         'The settings could not be saved: '),
+        ('Language file altered',
+         'The texts of the language file do not match its checksum, so no setting is sent to the mouse. Choose another language, or reinstall the program to restore the file: '),
+        ('Mouse unplugged',
+         'The mouse was unplugged. Plug it in again to go on setting it up.'),
+    ],
+    "zh_CN": [
+        ('更改未生效',
+         '鼠标未接受上一次更改。请检查鼠标是否已插好，然后重新更改。'),
+        ('鼠标无响应',
+         '鼠标已停止响应。显示的设置可能与鼠标中的不同；请拔下后重新插入。'),
+        ('设置未保存',
+         '无法保存设置：'),
+        ('语言文件已被修改',
+         '语言文件的文字与其校验值不符，因此不会向鼠标发送任何设置。请选择其他语言，或重新安装本程序以恢复该文件：'),
+        ('鼠标已拔出',
+         '鼠标已被拔出。请重新插入后继续设置。'),
+    ],
+    "zh_TW": [
+        ('變更未生效',
+         '滑鼠未接受上一次變更。請檢查滑鼠是否已插好，然後重新變更。'),
+        ('滑鼠無回應',
+         '滑鼠已停止回應。顯示的設定可能與滑鼠中的不同；請拔下後重新插入。'),
+        ('設定未儲存',
+         '無法儲存設定：'),
+        ('語言檔案已被修改',
+         '語言檔案的文字與其檢查值不符，因此不會向滑鼠傳送任何設定。請選擇其他語言，或重新安裝本程式以還原該檔案：'),
+        ('滑鼠已拔出',
+         '滑鼠已被拔出。請重新插入後繼續設定。'),
+    ],
+    "de": [
+        ('Änderung nicht übernommen',
+         'Die Maus hat die letzte Änderung nicht übernommen. Prüfen Sie, ob sie angeschlossen ist, und nehmen Sie die Änderung erneut vor.'),
+        ('Maus antwortet nicht',
+         'Die Maus antwortet nicht mehr. Die angezeigten Einstellungen sind vielleicht nicht die, die sie hält; ziehen Sie sie ab und stecken Sie sie wieder ein.'),
+        ('Einstellungen nicht gespeichert',
+         'Die Einstellungen konnten nicht gespeichert werden: '),
+        ('Sprachdatei verändert',
+         'Die Texte der Sprachdatei passen nicht zu ihrer Prüfsumme, daher wird keine Einstellung an die Maus gesendet. Wählen Sie eine andere Sprache oder installieren Sie das Programm neu, um die Datei wiederherzustellen: '),
+        ('Maus abgezogen',
+         'Die Maus wurde abgezogen. Stecken Sie sie wieder ein, um mit der Einrichtung fortzufahren.'),
+    ],
+    "fr": [
+        ('Modification non prise en compte',
+         "La souris n'a pas pris en compte la dernière modification. Vérifiez qu'elle est branchée, puis refaites la modification."),
+        ('La souris ne répond pas',
+         "La souris ne répond plus. Les paramètres affichés ne sont peut-être pas ceux qu'elle contient ; débranchez-la puis rebranchez-la."),
+        ('Paramètres non enregistrés',
+         "Les paramètres n'ont pas pu être enregistrés : "),
+        ('Fichier de langue modifié',
+         "Les textes du fichier de langue ne correspondent pas à sa somme de contrôle, aucun réglage n'est donc envoyé à la souris. Choisissez une autre langue, ou réinstallez le programme pour restaurer le fichier : "),
+        ('Souris débranchée',
+         'La souris a été débranchée. Rebranchez-la pour continuer à la configurer.'),
     ],
 }
 
@@ -446,16 +492,17 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     for code, family, first, key in LANGUAGES:
         texts = first + [row[ADDED_COLUMN[key]] for row in ADDED]
-        if len(texts) != TEXT_COUNT or len(MESSAGES[key]) != 6:
+        if len(texts) != TEXT_COUNT or len(MESSAGES[key]) != 6 or len(FAILURES[key]) != 5:
             sys.exit("lang_%s: %d texts, %d messages" % (code, len(texts), len(MESSAGES[key])))
+        messages = MESSAGES[key] + [m for pair in FAILURES[key] for m in pair]
         path = os.path.join(args.out, "lang_%s.ini" % code)
         # First without a check value, then with the one the tool reads off that file.
-        write_atomic(path, render(family, texts, MESSAGES[key], SLOTS[key], ""))
+        write_atomic(path, render(family, texts, messages, SLOTS[key], ""))
         cs = subprocess.run([args.langcs, path], check=True, capture_output=True,
                             text=True).stdout.strip()
         if not cs.isdigit():
             sys.exit("langcs gave %r for %s" % (cs, path))
-        write_atomic(path, render(family, texts, MESSAGES[key], SLOTS[key], cs))
+        write_atomic(path, render(family, texts, messages, SLOTS[key], cs))
         subprocess.run([args.langcs, "--check", path], check=True)
         print("%s  cs=%s" % (path, cs))
 

@@ -13,6 +13,6 @@ Item {
         height: 191
         source: mainIten.sourceModel_Q7_Color
         Accessible.role: Accessible.Graphic
-        Accessible.name: Texts.get(globalSetting_stringList, 197, "Mouse")
+        Accessible.name: Texts.get(globalSetting_stringList, 194, "Mouse")
     }
 }

@@ -503,7 +503,7 @@ DevicePage {
             objectName: "_menu2_0"
             x: keyDefineMenuItem.secondX
             visible: keyDefineMenuItem.choice === Codes.KEYBOARD
-            accessibleName: pageKey.str(187, "Key")
+            accessibleName: pageKey.str(184, "Key")
             onInputComplete: function(usbCode) { pageKey.writeCode(Codes.keyCode(usbCode)) }
         }
 
@@ -585,7 +585,7 @@ DevicePage {
                     value: pageKey.playTimes
                     highest: 65535
                     maximumLength: 5
-                    accessibleName: pageKey.str(188, "Times")
+                    accessibleName: pageKey.str(185, "Times")
                     onCommitted: function(number) {
                         pageKey.playTimes = number
                         if (pageKey.playMode === 0)
@@ -649,7 +649,7 @@ DevicePage {
                 id: _menu2_5_KI
                 objectName: "_menu2_5_KI"
                 y: _menu2_5_DL.height + 8
-                accessibleName: pageKey.str(189, "Fire key")
+                accessibleName: pageKey.str(186, "Fire key")
                 enabled: pageKey.fireMode === 1
                 opacity: enabled ? 1.0 : 0.2
                 onInputComplete: pageKey.setFire()
@@ -663,7 +663,7 @@ DevicePage {
                 Slider {
                     id: fireSpeed_Slider
                     objectName: "fireSpeed_Slider"
-                    accessibleName: pageKey.str(190, "Speed")
+                    accessibleName: pageKey.str(187, "Speed")
                     onSliderClicked: pageKey.setFire()
                 }
             }

@@ -313,7 +313,7 @@ DevicePage {
             objectName: "btnDeleteFile"
             source0: sourceDelete0
             source1: sourceDelete1
-            accessibleName: pageMacro.str(191, "Delete")
+            accessibleName: pageMacro.str(188, "Delete")
             enabled: pageMacro.fileChosen && !pageMacro.isRecordStart
             onClicked: pageMacro.deleteFile()
         }
@@ -352,7 +352,7 @@ DevicePage {
             objectName: "btnStop"
             source0: sourceStop0
             source1: sourceStop1
-            accessibleName: pageMacro.str(192, "Stop")
+            accessibleName: pageMacro.str(189, "Stop")
             enabled: pageMacro.isRecordStart
             onClicked: pageMacro.stopRecord()
         }
@@ -410,7 +410,7 @@ DevicePage {
             buttonName: "btnCut"
             source0: sourceSolidCut0
             source1: sourceSolidCut1
-            accessibleName: pageMacro.str(193, "Cut")
+            accessibleName: pageMacro.str(190, "Cut")
             hoverText: pageMacro.str(81, "CUT")
             enabled: pageMacro.actionChosen
             onClicked: pageMacro.cutAction()
@@ -420,7 +420,7 @@ DevicePage {
             buttonName: "btnPaste"
             source0: sourceSolidPaste0
             source1: sourceSolidPaste1
-            accessibleName: pageMacro.str(194, "Paste")
+            accessibleName: pageMacro.str(191, "Paste")
             hoverText: pageMacro.str(82, "PASTE")
             enabled: pageMacro.scrapbook !== "" && pageMacro.fileChosen
             onClicked: pageMacro.pasteAction()
@@ -430,7 +430,7 @@ DevicePage {
             buttonName: "btnCopy"
             source0: sourceSolidCopy0
             source1: sourceSolidCopy1
-            accessibleName: pageMacro.str(195, "Copy")
+            accessibleName: pageMacro.str(192, "Copy")
             hoverText: pageMacro.str(83, "COPY")
             enabled: pageMacro.actionChosen
             onClicked: pageMacro.copyAction()
@@ -470,7 +470,7 @@ DevicePage {
             KeyInput_2 {
                 id: keyboardAction
                 objectName: "keyboardAction"
-                accessibleName: pageMacro.str(187, "Key")
+                accessibleName: pageMacro.str(184, "Key")
             }
         }
         InsertRow {
@@ -499,7 +499,7 @@ DevicePage {
                         color: activeFocus ? globalSetting_color : globalSetting_color_enable
                         selectByMouse: true
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: pageMacro.str(196, "Delay")
+                        Accessible.name: pageMacro.str(193, "Delay")
                         Keys.onReturnPressed: pageMacro.commitDelay()
                         Keys.onEnterPressed: pageMacro.commitDelay()
                         // Left without Return, the entry is committed too, so what the input
