@@ -305,6 +305,8 @@ ADDED = [
     ("Delay", "延迟", "延遲", "Pause", "Délai"),
     ("Mouse", "鼠标", "滑鼠", "Maus", "Souris"),
     ("Colour", "颜色", "顏色", "Farbe", "Couleur"),
+    # 196: the button that closes the program
+    ("Close", "关闭", "關閉", "Schließen", "Fermer"),
 ]
 
 # msg/0..5: macro too long (title, text); unreadable picture (title, text followed by the

@@ -57,7 +57,7 @@ Item {
             y: -3
             source0: sourceAM0
             source1: sourceAM1
-            accessibleName: "Close"
+            accessibleName: Texts.get(globalSetting_stringList, 196, "Close")
             onClicked: menuUp.btnClicked(1)
         }
     }
