@@ -1,4 +1,5 @@
 #include "profilestore.h"
+#include "uitext.h"
 
 #include "atomicfile.h"
 #include "dialogs.h"
@@ -139,7 +140,8 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
     if (!slot(profile))
         return false;
     const QString path = Dialogs::instance().openFileName(
-        dialogParent, tr("Open File"), ExportName::folder(), tr("Profile(*.pf)"));
+        dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
+        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
     if (path.isEmpty())
         return false;
     QString error;
@@ -174,9 +176,9 @@ bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
     if (!slot(profile))
         return false;
     const QString chosen = Dialogs::instance().saveFileName(
-        dialogParent, tr("Save File"),
+        dialogParent, UiText::get(UiText::SaveFile, "Save File"),
         ExportName::suggestion(QStringLiteral("Profile %1").arg(profile + 1), kExtension),
-        tr("Profile(*.pf)"));
+        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
     if (chosen.isEmpty())
         return false;
     const QString path = ExportName::withExtension(chosen, kExtension);

@@ -73,6 +73,18 @@ void tellStartFailure(const QString& text)
         Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
 }
 
+// The language the user chose (its position in the language list, entry 4 of the stored
+// configuration), loaded before the documents do it, so that a start without a mouse is
+// told in that language.
+void loadChosenLanguage(myQQuickView* view)
+{
+    const QVariantList config = view->loadApConfig();
+    const QVariantList codes = view->chkLanguages().values();
+    const int row = config.size() > 4 ? config.at(4).toInt() : 0;
+    if (row >= 0 && row < codes.size())
+        view->getGlobalStrings(codes.at(row).toString());
+}
+
 void logDemoFirmware(Hid_Thread& hid)
 {
     QString version;
@@ -269,6 +281,7 @@ int main(int argc, char* argv[])
 
     w.checkDevice();
     if (!deviceConnected) {
+        loadChosenLanguage(w.controller->view);
         tellStartFailure(CommandLine::diagnose(w.hid));
         return 1;
     }
