@@ -12,6 +12,7 @@
 #include "ui_controler.h"
 #include "userevent.h"
 #include "virtualmouse.h"
+#include "waitingwindow.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -19,9 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QTextStream>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 
@@ -53,8 +57,9 @@ void printErr(const QString& text)
     QTextStream(stderr) << text << '\n';
 }
 
-// Why the check accepted no mouse, as a text for the user.
-QString diagnose(Hid_Thread& hid)
+// Why an attached mouse cannot be opened, with the fix; empty when none is attached or the
+// reason is not a permission.
+QString permissionProblem(Hid_Thread& hid)
 {
     const DeviceDescriptor mouse = readDeviceTable().value(1);
     const quint16 vid = mouse.vid ? mouse.vid : StartupReport::kMouseVid;
@@ -63,7 +68,22 @@ QString diagnose(Hid_Thread& hid)
     const bool backendDenied = hid.backend() && hid.backend()->lastOpenDenied();
     if (backendDenied || !denied.isEmpty())
         return StartupReport::permissionText(denied);
-    return StartupReport::noDeviceText();
+    return QString();
+}
+
+// Why the check accepted no mouse, as a text for the user.
+QString diagnose(Hid_Thread& hid)
+{
+    const QString permission = permissionProblem(hid);
+    return permission.isEmpty() ? StartupReport::noDeviceText() : permission;
+}
+
+// The picture folder of the skin the user chose (the configuration's second value).
+QString skinFolder(myQQuickView* view)
+{
+    const int skin = view->loadApConfig().value(1).toInt();
+    const QString folder = QStringLiteral("modules/img/skin%1").arg(skin);
+    return skin > 0 && QFileInfo(folder).isDir() ? folder : QStringLiteral("modules/img/skin1");
 }
 
 void logDemoFirmware(Hid_Thread& hid)
@@ -88,6 +108,56 @@ int probe(bool demo)
     }
     printErr(diagnose(hid));
     return 1;
+}
+
+// The first check accepted no mouse: the waiting window shows until the mouse arrives, and
+// the configurator then starts in a new process, as a fresh start would (the documents
+// start at most once per process, and only after a first check that accepted the mouse).
+// Exits 0 when it handed over to the new process, 1 when the user gave up waiting.
+int waitForMouse(Widget& w, std::unique_ptr<NoticeReceiver>& notices, bool demo,
+                 const QString& startFolder)
+{
+    WaitingWindow waiting(skinFolder(w.controller->view), !demo);
+    waiting.setReason(permissionProblem(w.hid));
+    bool handedOver = false;
+    auto relaunch = [&](bool onVirtualMouse) {
+        if (handedOver)
+            return;
+        QStringList args = QCoreApplication::arguments().mid(1);
+        if (onVirtualMouse && !args.contains(QStringLiteral("--demo")))
+            args << QStringLiteral("--demo");
+        // The new process receives the notices (and second starts) from now on.
+        notices.reset();
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args, startFolder)) {
+            printErr(QStringLiteral("q7config: cannot start the configurator"));
+            notices = std::make_unique<NoticeReceiver>(&w);
+            notices->listen();
+            return;
+        }
+        handedOver = true;
+        w.pollTimer.stop();
+        w.retryTimer.stop();
+        QCoreApplication::exit(0);
+    };
+    QObject::connect(&w, &Widget::deviceChecked, &waiting, [&] {
+        if (deviceConnected)
+            relaunch(false);
+        else
+            waiting.setReason(permissionProblem(w.hid));
+    });
+    QObject::connect(&waiting, &WaitingWindow::virtualMouseRequested, &waiting,
+                     [&] { relaunch(true); });
+    QObject::connect(notices.get(), &NoticeReceiver::raiseRequested, &waiting, [&waiting] {
+        waiting.showNormal();
+        waiting.raise();
+        waiting.activateWindow();
+    });
+    waiting.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        waiting.move(screen->availableGeometry().center() - waiting.rect().center());
+    waiting.show();
+    const int code = QCoreApplication::exec();
+    return handedOver ? code : 1;
 }
 
 } // namespace
@@ -139,6 +209,7 @@ int main(int argc, char* argv[])
     }
 
     // Resolved against the folder the user started in, before that changes below.
+    const QString startFolder = QDir::currentPath();
     QUrl uiSource;
     if (parser.isSet(uiDirOpt)) {
         const QFileInfo root(QDir(parser.value(uiDirOpt)), QStringLiteral("main.qml"));
@@ -172,6 +243,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // One configurator per user: a second start brings the running one's window forward
+    // (or its waiting window) and ends, rather than opening a second window on the same
+    // files.
+    if (NoticeReceiver::sendRaise(NoticeReceiver::defaultServerName(), 1000)) {
+        printErr(QStringLiteral("q7config: the configurator is already running; its window "
+                                "was brought forward."));
+        return 0;
+    }
+
     // The scene is pictures, text and a few animations: the software renderer draws it at
     // full speed, starts faster and uses far less memory than bringing up OpenGL, and works
     // where OpenGL does not (virtual machines, remote sessions). QT_QUICK_BACKEND overrides.
@@ -195,22 +275,42 @@ int main(int argc, char* argv[])
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;
     connectInputCaptureToView(w.controller->view);
-    NoticeReceiver notices(&w);
-    notices.listen();
+    auto notices = std::make_unique<NoticeReceiver>(&w);
+    notices->listen();
     w.startDeviceWatch();
+
+    // The virtual mouse plugged in and out by a file's presence: lets tests (and a user
+    // trying the waiting window) make it arrive.
+    const QString plugFile = demo ? qEnvironmentVariable("Q7_VIRTUAL_PLUG") : QString();
+    QTimer plugWatch;
+    if (!plugFile.isEmpty()) {
+        virtualMouse.setPresent(QFileInfo::exists(plugFile));
+        QObject::connect(&plugWatch, &QTimer::timeout, [&virtualMouse, plugFile] {
+            virtualMouse.setPresent(QFileInfo::exists(plugFile));
+        });
+        plugWatch.start(250);
+    }
 
     w.checkDevice();
     if (!deviceConnected) {
-        const QString text = diagnose(w.hid);
-        printErr(text);
-        // A box nobody can see would block for ever on the headless platforms.
+        printErr(diagnose(w.hid));
+        // A window nobody can see would wait for ever on the headless platforms.
         const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
-        return 1;
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return 1;
+        return waitForMouse(w, notices, demo, startFolder);
     }
     if (demo)
         logDemoFirmware(w.hid);
+
+    QObject::connect(notices.get(), &NoticeReceiver::raiseRequested, &w, [&w] {
+        if (!w.isVisible())
+            return;
+        if (w.isMinimized())
+            w.showNormal();
+        w.raise();
+        w.activateWindow();
+    });
 
     if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
         FirstFrameProbe::watch(w.controller->view);

@@ -384,6 +384,26 @@ private slots:
         QCOMPARE(m_dialogs.lastText, QString::fromUtf8("Firmware \xe2\x9c\x93"));
     }
 
+    // A second start asks for the window over the same socket; only the empty raise
+    // request raises, and it never shows a box. Nobody listening fails the request, so the
+    // second start goes on as the only one.
+    void aRaiseRequestTravelsOverTheSocket()
+    {
+        QString error;
+        QVERIFY(!NoticeReceiver::sendRaise(testServerName(), 500, &error));
+        QVERIFY(!error.isEmpty());
+
+        NoticeReceiver r(&m_window, testServerName());
+        QSignalSpy raised(&r, &NoticeReceiver::raiseRequested);
+        QVERIFY(r.listen());
+        QVERIFY2(NoticeReceiver::sendRaise(testServerName(), 2000, &error), qPrintable(error));
+        QTRY_COMPARE(raised.count(), 1);
+        r.handleNotice(NoticeReceiver::kRaiseCode, "hello", 5);
+        QTest::qWait(50);
+        QCOMPARE(raised.count(), 1);
+        QCOMPARE(m_dialogs.warnings, 0);
+    }
+
     void malformedMessagesAreDroppedWithinTheBound_data()
     {
         QTest::addColumn<QByteArray>("message");
