@@ -1,4 +1,5 @@
 #include "connectionstatus.h"
+#include "demofaults.h"
 #include "devicetable.h"
 #include "dialogs.h"
 #include "firstframeprobe.h"
@@ -25,7 +26,6 @@
 #include <QSGRendererInterface>
 #include <QScreen>
 #include <QTextStream>
-#include <QTimer>
 #include <cstring>
 #include <memory>
 
@@ -55,6 +55,19 @@ bool displayAvailable()
 void printErr(const QString& text)
 {
     QTextStream(stderr) << text << '\n';
+}
+
+// Why the program cannot go on, for the terminal and, where a window can be seen (started
+// from the desktop's menu there is no terminal to read), in a box. A box nobody can see would
+// wait for ever on the headless platforms.
+void tellStartFailure(const QString& text)
+{
+    printErr(text);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
 }
 
 // Why an attached mouse cannot be opened, with the fix; empty when none is attached or the
@@ -227,10 +240,10 @@ int main(int argc, char* argv[])
     const QString workingFolder =
         RuntimeFolder::workingFolder(QCoreApplication::applicationDirPath(), &folderError);
     if (workingFolder.isEmpty() || !QDir::setCurrent(workingFolder)) {
-        printErr(QStringLiteral("q7config: %1")
-                     .arg(folderError.isEmpty()
-                              ? QStringLiteral("cannot enter %1").arg(workingFolder)
-                              : folderError));
+        tellStartFailure(QStringLiteral("q7config: %1")
+                             .arg(folderError.isEmpty()
+                                      ? QStringLiteral("cannot enter %1").arg(workingFolder)
+                                      : folderError));
         return 2;
     }
 
@@ -271,6 +284,9 @@ int main(int argc, char* argv[])
         w.hid.setBackend(&virtualMouse);
         w.controller->view->connectionStatus()->setVirtual(true);
     }
+    std::unique_ptr<DemoFaults> demoFaults;
+    if (demo && qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
+        demoFaults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
     // Key assignment and macro recording see keys pressed anywhere on the desktop.
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;
@@ -279,25 +295,15 @@ int main(int argc, char* argv[])
     notices->listen();
     w.startDeviceWatch();
 
-    // The virtual mouse plugged in and out by a file's presence: lets tests (and a user
-    // trying the waiting window) make it arrive.
-    const QString plugFile = demo ? qEnvironmentVariable("Q7_VIRTUAL_PLUG") : QString();
-    QTimer plugWatch;
-    if (!plugFile.isEmpty()) {
-        virtualMouse.setPresent(QFileInfo::exists(plugFile));
-        QObject::connect(&plugWatch, &QTimer::timeout, [&virtualMouse, plugFile] {
-            virtualMouse.setPresent(QFileInfo::exists(plugFile));
-        });
-        plugWatch.start(250);
-    }
-
     w.checkDevice();
     if (!deviceConnected) {
-        printErr(diagnose(w.hid));
         // A window nobody can see would wait for ever on the headless platforms.
         const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+            tellStartFailure(diagnose(w.hid));
             return 1;
+        }
+        printErr(diagnose(w.hid));
         return waitForMouse(w, notices, demo, startFolder);
     }
     if (demo)

@@ -6,9 +6,9 @@
   new process, and the waiting one ends with status 0.
 - A second start while the configurator runs ends at once with status 0 and opens no second
   window.
-- Started on a virtual mouse that is unplugged (Q7_VIRTUAL_PLUG names a file that does not
-  exist), it waits; when the mouse arrives (the file appears) the configurator starts in a
-  new process with its pages, and the waiting one ends with status 0.
+- Started on a virtual mouse that is unplugged (the word "unplugged" in the faults file that
+  Q7_DEMO_FAULTS names), it waits; when the mouse arrives (the word goes) the configurator
+  starts in a new process with its pages, and the waiting one ends with status 0.
 """
 import os
 import signal
@@ -136,15 +136,15 @@ def second_start(path, running):
 
 
 def mouse_arrives(path, folder):
-    plug = os.path.join(folder, "plug")
-    if os.path.exists(plug):
-        os.remove(plug)
-    proc = start(path, ["--demo"], environment(Q7_VIRTUAL_PLUG=plug))
+    faults = os.path.join(folder, "faults")
+    with open(faults, "w") as f:
+        f.write("unplugged\n")
+    proc = start(path, ["--demo"], environment(Q7_DEMO_FAULTS=faults))
     wait_for("the waiting window", lambda: visible_windows(proc.pid))
     time.sleep(2.0)
     check(proc.poll() is None, "without the mouse the program keeps waiting")
     log("plugging the virtual mouse in")
-    stop(hand_over(proc, lambda: open(plug, "w").close(), "when the mouse arrives"))
+    stop(hand_over(proc, lambda: open(faults, "w").close(), "when the mouse arrives"))
 
 
 def main():
