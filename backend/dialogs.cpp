@@ -104,6 +104,8 @@ std::unique_ptr<QMessageBox> Dialogs::makeApplyDiscardBox(QWidget* parent, const
     auto box = std::make_unique<QMessageBox>(
         QMessageBox::Question, title, text,
         QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    // The text names pages in the chosen language's words.
+    box->setTextFormat(Qt::PlainText);
     box->setDefaultButton(QMessageBox::Apply);
     box->setEscapeButton(QMessageBox::Cancel);
     return box;

@@ -274,19 +274,22 @@ private slots:
         QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     }
 
-    // Warning and confirmation boxes carry file names and language strings too.
+    // Warning, confirmation and apply-or-discard boxes carry file names and language strings
+    // too.
     void warningAndConfirmBoxesArePlainText_data()
     {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("warning") << false;
-        QTest::newRow("confirm") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("warning") << "warning";
+        QTest::newRow("confirm") << "confirm";
+        QTest::newRow("apply, discard or cancel") << "apply";
     }
     void warningAndConfirmBoxesArePlainText()
     {
-        QFETCH(bool, confirm);
+        QFETCH(QString, kind);
         const QString text = R"(<b>x</b><img src="/dev/zero">)";
-        const auto box = confirm ? Dialogs::makeConfirmBox(nullptr, "T", text)
-                                 : Dialogs::makeWarningBox(nullptr, "T", text);
+        const auto box = kind == "confirm" ? Dialogs::makeConfirmBox(nullptr, "T", text)
+                         : kind == "apply" ? Dialogs::makeApplyDiscardBox(nullptr, "T", text)
+                                           : Dialogs::makeWarningBox(nullptr, "T", text);
         QCOMPARE(box->textFormat(), Qt::PlainText);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
