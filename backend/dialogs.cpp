@@ -98,6 +98,32 @@ std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QStr
     return box;
 }
 
+Dialogs::Choice Dialogs::applyDiscardCancel(QWidget* parent, const QString& title,
+                                            const QString& text)
+{
+    switch (makeApplyDiscardBox(parent, title, text)->exec()) {
+    case QMessageBox::Apply:
+        return Apply;
+    case QMessageBox::Discard:
+        return Discard;
+    default:
+        return Cancel;
+    }
+}
+
+std::unique_ptr<QMessageBox> Dialogs::makeApplyDiscardBox(QWidget* parent, const QString& title,
+                                                          const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Question, title, text,
+        QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    // The text names pages in the chosen language's words.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Apply);
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box;
+}
+
 std::unique_ptr<NoticeBox> Dialogs::makeNoticeBox(QWidget* parent, const QString& title,
                                                   const QString& text)
 {

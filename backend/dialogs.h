@@ -25,6 +25,11 @@ public:
     // Modal warning box with OK and Cancel, Cancel the default, so a stray Enter declines;
     // true when the user chose OK.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
+    // What applyDiscardCancel() answers.
+    enum Choice { Apply = 0, Discard = 1, Cancel = 2 };
+    // Modal question with Apply, Discard and Cancel, Apply the default; Escape and closing
+    // the box cancel.
+    virtual Choice applyDiscardCancel(QWidget* parent, const QString& title, const QString& text);
     // Modal box for a plain-text notice another process sent (see NoticeBox). It returns at
     // once; while a notice box is open, further notices join it instead of opening more
     // boxes. Seams that do not tell notices apart treat it as a warning.
@@ -40,6 +45,8 @@ public:
                                                        const QString& text);
     static std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& title,
                                                        const QString& text);
+    static std::unique_ptr<QMessageBox> makeApplyDiscardBox(QWidget* parent, const QString& title,
+                                                            const QString& text);
     static std::unique_ptr<NoticeBox> makeNoticeBox(QWidget* parent, const QString& title,
                                                     const QString& text);
 
@@ -55,6 +62,8 @@ class ScriptedDialogs : public Dialogs
 public:
     QString nextOpen, nextSave;
     bool nextConfirm = false;
+    Choice nextChoice = Cancel;
+    int choices = 0;
     // A notice is also counted and recorded as a warning.
     int warnings = 0, notices = 0, confirms = 0, opens = 0, saves = 0;
     QString lastTitle, lastText, lastCaption, lastFilter;
@@ -85,6 +94,13 @@ public:
     {
         ++notices;
         warning(parent, title, text);
+    }
+    Choice applyDiscardCancel(QWidget*, const QString& title, const QString& text) override
+    {
+        ++choices;
+        lastTitle = title;
+        lastText = text;
+        return nextChoice;
     }
     bool confirm(QWidget*, const QString& title, const QString& text) override
     {

@@ -1,5 +1,6 @@
 #include "myqquickview.h"
 #include "quickwidgetaccessible.h"
+#include "undokeeper.h"
 
 #include <QByteArray>
 #include <QMetaMethod>

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 class Hid_Thread;
 class ApConfigStore;
@@ -19,6 +20,7 @@ class SoundEffects;
 class MacroLibrary;
 class MacroEncoder;
 class ConnectionStatus;
+class UndoKeeper;
 
 // The view host: loads the UI documents, publishes itself as `ui_View`, and offers the
 // documents every backend operation as a slot. It is a thin facade: each slot forwards to
@@ -90,6 +92,20 @@ public slots:
     QVariantList getKeydefine(QVariant matrixId);
     // The mouse's macro slot indexes (0..11) that the button codes of the other profiles use.
     QVariantList getMacroIndexUsedByOtherProfiles();
+
+    // Undo of the last destructive action (ALL RESET, a profile's RESET, a macro's delete):
+    // keepForUndo before it (profile: the slot it changes, -1 for none; macros: whether it
+    // changes macro files), sealUndo after it, undoLastAction to put the files back. false
+    // when nothing was kept or put back (undoLastAction: also when a kept file changed since,
+    // which is then told to the user).
+    bool keepForUndo(QVariant profile, bool macros);
+    void sealUndo();
+    bool undoLastAction();
+    void dropUndo();
+    // Asks what becomes of changes a page holds but has not applied, before an action would
+    // drop them: 0 apply them, 1 discard them, 2 cancel the action. `text` says what the
+    // action is.
+    int askUnapplied(QVariant text);
 
     // macro library
     void loadMacroIniFromFile(QVariant name);
@@ -205,4 +221,5 @@ private:
     MacroLibrary* m_macros = nullptr;
     MacroEncoder* m_macroEncoder = nullptr;
     ConnectionStatus* m_connection = nullptr;
+    std::unique_ptr<UndoKeeper> m_undo;
 };

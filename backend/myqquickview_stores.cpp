@@ -1,10 +1,14 @@
 // Application configuration and profile store slots of the view host: each forwards to its
 // service (ApConfigStore, ProfileStore).
 #include "apconfigstore.h"
+#include "dialogs.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
 #include "picturecheck.h"
 #include "profilestore.h"
+#include "undokeeper.h"
+
+#include <QDebug>
 
 void myQQuickView::initStores()
 {
@@ -90,4 +94,49 @@ QVariantList myQQuickView::getKeydefine(QVariant matrixId)
 QVariantList myQQuickView::getMacroIndexUsedByOtherProfiles()
 {
     return m_profiles->macroIndexesUsed(m_profiles->currentProfile());
+}
+
+bool myQQuickView::keepForUndo(QVariant profile, bool macros)
+{
+    if (!m_undo)
+        m_undo = std::make_unique<UndoKeeper>(m_profiles, m_macros);
+    int slot = ProfileStore::slotIndex(profile);
+    // -1 names no slot; anything else that is not a slot is refused, not read as none.
+    if (slot < 0 && !(profile.canConvert<double>() && profile.toDouble() == -1.0)) {
+        m_undo->drop();
+        return false;
+    }
+    return m_undo->keep(slot, macros);
+}
+
+void myQQuickView::sealUndo()
+{
+    if (m_undo)
+        m_undo->seal();
+}
+
+bool myQQuickView::undoLastAction()
+{
+    QString error;
+    if (!m_undo || !m_undo->canUndo())
+        return false;
+    if (m_undo->undo(&error))
+        return true;
+    qWarning().noquote() << "Undo:" << error;
+    // Without a parent: the host window's style sheet would paint the box dark on dark.
+    Dialogs::instance().warning(nullptr, window()->windowTitle(),
+                                tr("Nothing was undone: %1.").arg(error));
+    return false;
+}
+
+void myQQuickView::dropUndo()
+{
+    if (m_undo)
+        m_undo->drop();
+}
+
+int myQQuickView::askUnapplied(QVariant text)
+{
+    return int(
+        Dialogs::instance().applyDiscardCancel(nullptr, window()->windowTitle(), text.toString()));
 }

@@ -7,6 +7,7 @@
 #include "settingsfile.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cstring>
@@ -231,6 +232,27 @@ bool ProfileStore::resetProfile(int profile)
                     failed == defaultFilePath() ? why : SettingsFile::Refusal::None, failed);
         return false;
     }
+    return true;
+}
+
+bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& content,
+                               QString* error)
+{
+    if (!slot(profile))
+        return false;
+    const QString path = slotFilePath(profile);
+    if (content) {
+        if (!AtomicFile::write(path, *content, error))
+            return false;
+    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        if (error)
+            *error = QStringLiteral("cannot remove %1").arg(path);
+        return false;
+    }
+    SettingsDocument* old = m_slots.at(profile);
+    m_slots[profile] = new SettingsDocument(path);
+    delete old;
+    emit slotReplaced(profile);
     return true;
 }
 

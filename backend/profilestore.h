@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -91,6 +92,10 @@ public:
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
     // file warning names the file that failed, and the result is false.
     bool resetProfile(int profile);
+    // Puts `content` back as slot `profile`'s file (no content: the slot has no file, an
+    // empty profile) and reopens the slot; the undo of an import or reset. False, with the
+    // reason in *error, when the file cannot be written; the slot is unchanged then.
+    bool restoreSlot(int profile, const std::optional<QByteArray>& content, QString* error);
     // Reads slot `profile` again from its file, which another process replaced (a command
     // line's import); changes not yet written go on top of the new content first.
     void reloadSlot(int profile);

@@ -161,7 +161,7 @@ int CommandLine::profileNumber(const QString& text)
     return ok && n >= 1 && n <= ProfileStore::kSlots ? n : -1;
 }
 
-QString CommandLine::diagnose(Hid_Thread& hid)
+QString CommandLine::permissionProblem(Hid_Thread& hid)
 {
     const DeviceDescriptor mouse = readDeviceTable().value(1);
     const quint16 vid = mouse.vid ? mouse.vid : StartupReport::kMouseVid;
@@ -170,7 +170,13 @@ QString CommandLine::diagnose(Hid_Thread& hid)
     const bool backendDenied = hid.backend() && hid.backend()->lastOpenDenied();
     if (backendDenied || !denied.isEmpty())
         return StartupReport::permissionText(denied);
-    return StartupReport::noDeviceText();
+    return QString();
+}
+
+QString CommandLine::diagnose(Hid_Thread& hid)
+{
+    const QString permission = permissionProblem(hid);
+    return permission.isEmpty() ? StartupReport::noDeviceText() : permission;
 }
 
 int CommandLine::applyProfile(const QString& number, bool demo, const QString& uiFolder)

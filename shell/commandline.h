@@ -26,5 +26,8 @@ int info(bool demo);
 
 // Why the device check accepted no mouse, with the fix where there is one.
 QString diagnose(Hid_Thread& hid);
+// Why an attached mouse cannot be opened, with the fix; empty when none is attached or the
+// reason is not a permission.
+QString permissionProblem(Hid_Thread& hid);
 
 } // namespace CommandLine

@@ -16,6 +16,7 @@
 #include "ui_controler.h"
 #include "userevent.h"
 #include "virtualmouse.h"
+#include "waitingwindow.h"
 #include "widget.h"
 
 #include <QApplication>
@@ -23,8 +24,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QScreen>
 #include <QTextStream>
 #include <cstring>
 #include <memory>
@@ -85,6 +88,14 @@ void loadChosenLanguage(myQQuickView* view)
         view->getGlobalStrings(codes.at(row).toString());
 }
 
+// The picture folder of the skin the user chose (the configuration's second value).
+QString skinFolder(myQQuickView* view)
+{
+    const int skin = view->loadApConfig().value(1).toInt();
+    const QString folder = QStringLiteral("modules/img/skin%1").arg(skin);
+    return skin > 0 && QFileInfo(folder).isDir() ? folder : QStringLiteral("modules/img/skin1");
+}
+
 void logDemoFirmware(Hid_Thread& hid)
 {
     QString version;
@@ -107,6 +118,56 @@ int probe(bool demo)
     }
     printErr(CommandLine::diagnose(hid));
     return 1;
+}
+
+// The first check accepted no mouse: the waiting window shows until the mouse arrives, and
+// the configurator then starts in a new process, as a fresh start would (the documents
+// start at most once per process, and only after a first check that accepted the mouse).
+// Exits 0 when it handed over to the new process, 1 when the user gave up waiting.
+int waitForMouse(Widget& w, std::unique_ptr<NoticeReceiver>& notices, bool demo,
+                 const QString& startFolder)
+{
+    WaitingWindow waiting(skinFolder(w.controller->view), !demo);
+    waiting.setReason(CommandLine::permissionProblem(w.hid));
+    bool handedOver = false;
+    auto relaunch = [&](bool onVirtualMouse) {
+        if (handedOver)
+            return;
+        QStringList args = QCoreApplication::arguments().mid(1);
+        if (onVirtualMouse && !args.contains(QStringLiteral("--demo")))
+            args << QStringLiteral("--demo");
+        // The new process receives the notices (and second starts) from now on.
+        notices.reset();
+        if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), args, startFolder)) {
+            printErr(QStringLiteral("q7config: cannot start the configurator"));
+            notices = std::make_unique<NoticeReceiver>(&w);
+            notices->listen();
+            return;
+        }
+        handedOver = true;
+        w.pollTimer.stop();
+        w.retryTimer.stop();
+        QCoreApplication::exit(0);
+    };
+    QObject::connect(&w, &Widget::deviceChecked, &waiting, [&] {
+        if (deviceConnected)
+            relaunch(false);
+        else
+            waiting.setReason(CommandLine::permissionProblem(w.hid));
+    });
+    QObject::connect(&waiting, &WaitingWindow::virtualMouseRequested, &waiting,
+                     [&] { relaunch(true); });
+    QObject::connect(notices.get(), &NoticeReceiver::raiseRequested, &waiting, [&waiting] {
+        waiting.showNormal();
+        waiting.raise();
+        waiting.activateWindow();
+    });
+    waiting.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        waiting.move(screen->availableGeometry().center() - waiting.rect().center());
+    waiting.show();
+    const int code = QCoreApplication::exec();
+    return handedOver ? code : 1;
 }
 
 } // namespace
@@ -199,6 +260,7 @@ int main(int argc, char* argv[])
     }
 
     // Resolved against the folder the user started in, before that changes below.
+    const QString startFolder = QDir::currentPath();
     QUrl uiSource;
     if (parser.isSet(uiDirOpt)) {
         const QFileInfo root(QDir(parser.value(uiDirOpt)), QStringLiteral("main.qml"));
@@ -242,6 +304,15 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // One configurator per user: a second start brings the running one's window forward
+    // (or its waiting window) and ends, rather than opening a second window on the same
+    // files.
+    if (NoticeReceiver::sendRaise(NoticeReceiver::defaultServerName(), 1000)) {
+        printErr(QStringLiteral("q7config: the configurator is already running; its window "
+                                "was brought forward."));
+        return 0;
+    }
+
     // The scene is pictures, text and a few animations: the software renderer draws it at
     // full speed, starts faster and uses far less memory than bringing up OpenGL, and works
     // where OpenGL does not (virtual machines, remote sessions). QT_QUICK_BACKEND overrides.
@@ -271,8 +342,8 @@ int main(int argc, char* argv[])
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;
     connectInputCaptureToView(w.controller->view);
-    NoticeReceiver notices(&w);
-    notices.listen();
+    auto notices = std::make_unique<NoticeReceiver>(&w);
+    notices->listen();
     // A profile a command line replaced is read again and, when shown, shown again.
     ProfileChangeNotice profileChanges(
         [&w](int slot) { ProfileChangeNotice::reshow(w.controller->view, slot); });
@@ -282,11 +353,26 @@ int main(int argc, char* argv[])
     w.checkDevice();
     if (!deviceConnected) {
         loadChosenLanguage(w.controller->view);
-        tellStartFailure(CommandLine::diagnose(w.hid));
-        return 1;
+        // A window nobody can see would wait for ever on the headless platforms.
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+            tellStartFailure(CommandLine::diagnose(w.hid));
+            return 1;
+        }
+        printErr(CommandLine::diagnose(w.hid));
+        return waitForMouse(w, notices, demo, startFolder);
     }
     if (demo)
         logDemoFirmware(w.hid);
+
+    QObject::connect(notices.get(), &NoticeReceiver::raiseRequested, &w, [&w] {
+        if (!w.isVisible())
+            return;
+        if (w.isMinimized())
+            w.showNormal();
+        w.raise();
+        w.activateWindow();
+    });
 
     if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
         FirstFrameProbe::watch(w.controller->view);

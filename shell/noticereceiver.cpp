@@ -236,6 +236,11 @@ void NoticeReceiver::drop(QLocalSocket* socket)
 
 void NoticeReceiver::handleNotice(quint32 code, const char* data, quint32 count)
 {
+    if (code == kRaiseCode && count == 0) {
+        emit noticeHandled(false);
+        emit raiseRequested();
+        return;
+    }
     std::optional<QString> text;
     if (m_window)
         text = noticeText(code, data, count);
@@ -260,9 +265,24 @@ bool NoticeReceiver::send(const QString& text, const QString& serverName, int ti
     const QByteArray bytes = text.toUtf8();
     if (quint32(bytes.size()) > kMaxBytes)
         return fail(QStringLiteral("the text is longer than %1 bytes").arg(kMaxBytes));
+    return sendMessage(kNoticeCode, bytes, serverName, timeoutMs, error);
+}
 
+bool NoticeReceiver::sendRaise(const QString& serverName, int timeoutMs, QString* error)
+{
+    return sendMessage(kRaiseCode, QByteArray(), serverName, timeoutMs, error);
+}
+
+bool NoticeReceiver::sendMessage(quint32 code, const QByteArray& bytes, const QString& serverName,
+                                 int timeoutMs, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     QByteArray message(kHeaderBytes, '\0');
-    qToLittleEndian<quint32>(kNoticeCode, message.data());
+    qToLittleEndian<quint32>(code, message.data());
     qToLittleEndian<quint32>(quint32(bytes.size()), message.data() + 4);
     message += bytes;
 

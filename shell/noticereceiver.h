@@ -23,6 +23,9 @@ class NoticeReceiver : public QObject
     Q_OBJECT
 public:
     static constexpr quint32 kNoticeCode = 9487;
+    // A second start of the program asks the running one to bring its window forward: this
+    // code with no bytes. Any other count makes it an ordinary ignored message.
+    static constexpr quint32 kRaiseCode = 9500;
     // Larger notices are refused unread: nobody sends a 64 KiB warning on purpose.
     static constexpr quint32 kMaxBytes = 64 * 1024;
     // A sender has this long to deliver its whole notice.
@@ -77,7 +80,14 @@ public:
     static bool send(const QString& text, const QString& serverName = defaultServerName(),
                      int timeoutMs = 2000, QString* error = nullptr);
 
+    // Asks the running receiver to bring its window forward (kRaiseCode); true when it was
+    // delivered. Every wait is bounded by timeoutMs.
+    static bool sendRaise(const QString& serverName = defaultServerName(), int timeoutMs = 2000,
+                          QString* error = nullptr);
+
 signals:
+    // Another start of the program asked for the window.
+    void raiseRequested();
     // A complete notice was handled; shown says whether it will be shown.
     void noticeHandled(bool shown);
 
@@ -93,6 +103,8 @@ private:
         // Order of arrival: the lowest has waited longest.
         quint64 serial = 0;
     };
+    static bool sendMessage(quint32 code, const QByteArray& bytes, const QString& serverName,
+                            int timeoutMs, QString* error);
     void readFrom(QLocalSocket* socket);
     void drop(QLocalSocket* socket);
     // Makes room for one more sender.

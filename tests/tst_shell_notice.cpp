@@ -274,19 +274,22 @@ private slots:
         QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     }
 
-    // Warning and confirmation boxes carry file names and language strings too.
+    // Warning, confirmation and apply-or-discard boxes carry file names and language strings
+    // too.
     void warningAndConfirmBoxesArePlainText_data()
     {
-        QTest::addColumn<bool>("confirm");
-        QTest::newRow("warning") << false;
-        QTest::newRow("confirm") << true;
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("warning") << "warning";
+        QTest::newRow("confirm") << "confirm";
+        QTest::newRow("apply, discard or cancel") << "apply";
     }
     void warningAndConfirmBoxesArePlainText()
     {
-        QFETCH(bool, confirm);
+        QFETCH(QString, kind);
         const QString text = R"(<b>x</b><img src="/dev/zero">)";
-        const auto box = confirm ? Dialogs::makeConfirmBox(nullptr, "T", text)
-                                 : Dialogs::makeWarningBox(nullptr, "T", text);
+        const auto box = kind == "confirm" ? Dialogs::makeConfirmBox(nullptr, "T", text)
+                         : kind == "apply" ? Dialogs::makeApplyDiscardBox(nullptr, "T", text)
+                                           : Dialogs::makeWarningBox(nullptr, "T", text);
         QCOMPARE(box->textFormat(), Qt::PlainText);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box.get()));
@@ -412,6 +415,26 @@ private slots:
                  qPrintable(error));
         QTRY_COMPARE(m_dialogs.warnings, 1);
         QCOMPARE(m_dialogs.lastText, QString::fromUtf8("Firmware \xe2\x9c\x93"));
+    }
+
+    // A second start asks for the window over the same socket; only the empty raise
+    // request raises, and it never shows a box. Nobody listening fails the request, so the
+    // second start goes on as the only one.
+    void aRaiseRequestTravelsOverTheSocket()
+    {
+        QString error;
+        QVERIFY(!NoticeReceiver::sendRaise(testServerName(), 500, &error));
+        QVERIFY(!error.isEmpty());
+
+        NoticeReceiver r(&m_window, testServerName());
+        QSignalSpy raised(&r, &NoticeReceiver::raiseRequested);
+        QVERIFY(r.listen());
+        QVERIFY2(NoticeReceiver::sendRaise(testServerName(), 2000, &error), qPrintable(error));
+        QTRY_COMPARE(raised.count(), 1);
+        r.handleNotice(NoticeReceiver::kRaiseCode, "hello", 5);
+        QTest::qWait(50);
+        QCOMPARE(raised.count(), 1);
+        QCOMPARE(m_dialogs.warnings, 0);
     }
 
     void malformedMessagesAreDroppedWithinTheBound_data()

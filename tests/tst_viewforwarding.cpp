@@ -471,6 +471,9 @@ private slots:
     void theTableCoversEverySlot()
     {
         QSet<QByteArray> listed{"initUI", "runUI", "syncFW", "setAcceleration", "getAcceleration"};
+        // The undo slots hold the view's own UndoKeeper (tst_undokeeper), and askUnapplied is
+        // a question box: neither forwards to a service of the table.
+        listed.unite({"keepForUndo", "sealUndo", "undoLastAction", "dropUndo", "askUnapplied"});
         for (const Row& row : rows())
             listed.insert(row.name);
         const QMetaObject& mo = myQQuickView::staticMetaObject;

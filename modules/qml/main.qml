@@ -209,6 +209,14 @@ Item {
         opacity: 0.2 + 0.8 * enabled
     }
 
+    UndoBar {
+        id: undoBar
+        objectName: "undoBar"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 600 - downItem.height - height - 4
+        z: 50
+    }
+
     Menu_Up {
         id: upItem
         objectName: "upItem"
@@ -217,7 +225,8 @@ Item {
         onBtnClicked: function(btnIndex) {
             if (btnIndex === 0)
                 isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1 && !closeAnimation.running)
+            else if (btnIndex === 1 && !closeAnimation.running
+                     && main_Q7.settleUnapplied(qsTr("Apply them before closing?")))
                 closeAnimation.restart() // a second click must not stop it, which would close at once
         }
         onIsGlobalSettingSelectChanged: {

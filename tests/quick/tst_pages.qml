@@ -81,8 +81,8 @@ SceneCase {
             { tag: "LOAD other", row: 4, entry: 0, calls: ["loadProfile:4"] },
             { tag: "SAVE current", row: 0, entry: 1, calls: ["saveProfile:0"] },
             { tag: "SAVE other", row: 9, entry: 1, calls: ["saveProfile:9"] },
-            { tag: "RESET current", row: 0, entry: 2, calls: ["resetProfile:0"].concat(refresh) },
-            { tag: "RESET other", row: 2, entry: 2, calls: ["resetProfile:2"] },
+            { tag: "RESET current", row: 0, entry: 2, calls: ["keepForUndo:0:false", "resetProfile:0"].concat(refresh, ["sealUndo"]) },
+            { tag: "RESET other", row: 2, entry: 2, calls: ["keepForUndo:2:false", "resetProfile:2", "sealUndo"] },
             { tag: "CANCEL", row: 0, entry: 3, calls: [] },
         ]
     }
@@ -145,5 +145,59 @@ SceneCase {
         compare(part(root, "pfItem").currentIndex, 7)
         compare(part(root, "profileRow7").Accessible.name, "P08")
         compare(part(root, "fnButton3").Accessible.name, "SENSOR")
+    }
+
+    // A report rate chosen but not applied marks the SENSOR button and the profile row; a
+    // switch to another profile asks first. answer: 0 apply, 1 discard, 2 cancel.
+    function test_unappliedQuestion_data() {
+        return [
+            { tag: "cancel stays", answer: 2, current: 0, sent: false, marked: true },
+            { tag: "discard switches and sends nothing", answer: 1, current: 5, sent: false, marked: false },
+            { tag: "apply sends, then switches", answer: 0, current: 5, sent: true, marked: false },
+        ]
+    }
+    function test_unappliedQuestion(data) {
+        var root = scene(10)
+        root.initUI()
+        started(root)
+        var rates = part(root, "pollingRate_ButtonGroup")
+        var fnItem = part(root, "fnItem")
+        rates.select((rates.currentIndex + 1) % 4)
+        compare(fnItem.unapplied, [false, false, false, true])
+        compare(part(root, "profileRow0").Accessible.description, "Holds changes not applied")
+        compare(part(root, "profileRow5").Accessible.description, "")
+        ui_View.answers.askUnapplied = data.answer
+        mouseClick(part(root, "profileRow5"))
+        var calls = actions()
+        compare(calls[0].indexOf("askUnapplied:P01 "), 0, calls[0])
+        var rate = calls.findIndex(function(c) { return /^ui_01H_SetReportRate:/.test(c) })
+        var switched = calls.indexOf("ui_02H_SetCurrentProfile:5")
+        compare(rate >= 0, data.sent)
+        compare(switched >= 0, data.current === 5)
+        if (data.sent)
+            verify(rate < switched, "the change goes to the profile it was made in")
+        compare(part(root, "pfItem").currentIndex, data.current)
+        compare(fnItem.unapplied[3], data.marked)
+    }
+
+    // Closing with changes not applied asks too; Cancel keeps the window open.
+    function test_unappliedClose_data() {
+        return [
+            { tag: "cancel keeps it open", answer: 2, closes: false },
+            { tag: "discard closes", answer: 1, closes: true },
+        ]
+    }
+    function test_unappliedClose(data) {
+        var root = scene(10)
+        root.initUI()
+        started(root)
+        var rates = part(root, "pollingRate_ButtonGroup")
+        rates.select((rates.currentIndex + 1) % 4)
+        ui_View.answers.askUnapplied = data.answer
+        part(root, "_Page_Globalsetting")._AnimationSpeed = 10
+        part(root, "upItem").btnClicked(1)
+        compare(ui_View.calls.filter(function(c) { return /^askUnapplied:/.test(c) }).length, 1)
+        wait(300)
+        compare(ui_Ctl.calls.indexOf("onMinimize") >= 0, data.closes)
     }
 }

@@ -8,10 +8,20 @@ Image {
     property int labelIndex: -1
     property bool followsTotalButtons: true
     readonly property string label: globalSetting_stringList[labelIndex] || ""
+    // What APPLY would send, as one text: a page binds it to the values its APPLY sends.
+    // The page holds changes not applied while it differs from what it was when the page
+    // last read the profile or applied (markApplied()).
+    property string pendingState: ""
+    property string appliedState: ""
+    readonly property bool hasUnapplied: appliedState !== "" && pendingState !== appliedState
+    function markApplied() {
+        appliedState = pendingState
+    }
 
     source: sourceFnCommonBackground
     Accessible.role: Accessible.Pane
     Accessible.name: label
+    Accessible.description: hasUnapplied ? qsTr("Holds changes not applied") : ""
 
     function initUI() {
     }

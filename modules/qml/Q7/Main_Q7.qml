@@ -15,6 +15,60 @@ Item {
     signal msg_KB(bool isDown, int usbCode)
 
     readonly property bool isSettingsOpen: upItem.isGlobalSettingSelect
+    // The pages whose APPLY would send something the mouse does not have yet.
+    readonly property var unappliedPages: [_Page_Keydefine, _Page_Color, _Page_Sensor].filter(
+        function(page) { return page.hasUnapplied })
+    readonly property bool hasUnapplied: unappliedPages.length > 0
+
+    function profileLabel(row) {
+        return "P" + (row < 9 ? "0" : "") + (row + 1)
+    }
+
+    // Before an action that would drop what the pages hold but have not applied: asks the
+    // user to apply it, discard it or cancel the action. True when the action may go on.
+    function settleUnapplied(actionText) {
+        if (!hasUnapplied)
+            return true
+        var names = unappliedPages.map(function(page) { return page.label })
+        var text = qsTr("%1 holds changes that are not applied yet (%2). %3")
+            .arg(profileLabel(pfItem.currentIndex)).arg(names.join(", ")).arg(actionText)
+        var answer = ui_View.askUnapplied(text)
+        if (answer === 0) {
+            applyUnapplied()
+            return true
+        }
+        return answer === 1
+    }
+
+    // APPLY of every page that holds something not applied, under one lock.
+    function applyUnapplied() {
+        var pages = unappliedPages
+        if (pages.length === 0)
+            return
+        mainIten.setProtectUI(2000)
+        for (var i = 0; i < pages.length; ++i)
+            pages[i].pageApply()
+    }
+
+    // ALL RESET changes the current slot (the values it sends are stored) and the macro
+    // bindings it releases; both are kept so that it can be taken back.
+    function keepTotalReset() {
+        return ui_View.keepForUndo(pfItem.currentIndex, true)
+    }
+
+    // Puts back the slot and the macro files as they were before ALL RESET, shows them, and
+    // sends the mouse what ALL RESET had sent: the DPI stages and both sets of colours.
+    function undoTotalReset() {
+        mainIten.setProtectUI(800)
+        if (!ui_View.undoLastAction())
+            return
+        refreshProfile(pfItem.currentIndex)
+        _Page_Sensor.sendDpiSet()
+        _Page_Sensor.sendColors()
+        _Page_Color.sendColors()
+        _Page_Keydefine.refreshMacroFiles()
+        _Page_Macro.refreshMacroFiles()
+    }
 
     function initUI() {
         deviceApConfig = ui_View.loadDeviceApConfig()
@@ -169,6 +223,7 @@ Item {
         currentIndex: -1
         enabled: !mainItem_Q7.isSettingsOpen
         opacity: 0.2 + 0.8 * enabled
+        unapplied: [_Page_Keydefine.hasUnapplied, false, _Page_Color.hasUnapplied, _Page_Sensor.hasUnapplied]
         onIndexChanged_btn: function(currentIndex) { _fkPage.show(currentIndex) }
     }
 
@@ -180,7 +235,19 @@ Item {
         visible: false
         enabled: !mainItem_Q7.isSettingsOpen && _fkPage.curID !== 1
         opacity: 0.2 + 0.8 * enabled
+        leaveGuard: mainItem_Q7.settleUnapplied
+        unappliedRow: mainItem_Q7.hasUnapplied ? currentIndex : -1
         onIndexChanged_btn: function(currentIndex) { mainItem_Q7.refreshProfile(currentIndex) }
+        // ALL RESET's undo would put back and send the slot it was given for.
+        onCurrentIndexChanged: undoBar.withdraw("totalReset")
+        onSlotReset: function(row) {
+            undoBar.offer("profileReset",
+                          qsTr("%1 reset to the default profile").arg(mainItem_Q7.profileLabel(row)),
+                          function() {
+                              if (ui_View.undoLastAction() && row === pfItem.currentIndex)
+                                  mainItem_Q7.refreshProfile(row)
+                          })
+        }
     }
 
     ParallelAnimation {

@@ -6,6 +6,8 @@ Item {
     id: menuFunc
     property int currentIndex: -1
     signal indexChanged_btn(int currentIndex)
+    // Per button: whether its page holds changes not applied (drawn as a dot at its end).
+    property var unapplied: [false, false, false, false]
 
     width: 150
     height: 187
@@ -53,12 +55,14 @@ Item {
                 width: 150
                 height: 37
                 readonly property bool isCurrent: menuFunc.currentIndex === index
+                readonly property bool unapplied: menuFunc.unapplied[index] === true
 
                 Accessible.role: Accessible.PageTab
                 Accessible.name: textX
                 Accessible.checkable: true
                 Accessible.checked: isCurrent
                 Accessible.onPressAction: menuFunc.choose(index)
+                Accessible.description: unapplied ? qsTr("Holds changes not applied") : ""
 
                 Image {
                     anchors.fill: parent
@@ -81,6 +85,17 @@ Item {
                     font.family: globalSetting_fontFamily
                     font.pixelSize: globalSetting_size
                     font.bold: true
+                }
+                Rectangle {
+                    objectName: "unappliedDot"
+                    visible: fnButton.unapplied
+                    x: parent.width - 22
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.verticalCenterOffset: 4
+                    width: 7
+                    height: 7
+                    radius: 3.5
+                    color: globalSetting_color
                 }
                 MouseArea {
                     id: buttonArea

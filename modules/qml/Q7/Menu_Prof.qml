@@ -9,6 +9,13 @@ Image {
     property int currentIndex: 0
     property int profileIndex: 0
     signal indexChanged_btn(int currentIndex)
+    // Slot `row` was reset to the default profile (its old file is kept for an undo).
+    signal slotReset(int row)
+    // Asked before the pages would re-read the current slot and drop what they hold but
+    // have not applied; given what is about to happen, true lets it happen.
+    property var leaveGuard: function(actionText) { return true }
+    // The row whose pages hold changes not applied (-1: none); it carries a mark.
+    property int unappliedRow: -1
 
     readonly property int rowHeight: 26
     source: sourceListPfContainer
@@ -24,8 +31,14 @@ Image {
         })
     }
 
+    function rowLabel(row) {
+        return "P" + (row < 9 ? "0" : "") + (row + 1)
+    }
+
     function selectRow(row) {
         if (row === currentIndex)
+            return
+        if (!leaveGuard(qsTr("Apply them before switching to %1?").arg(rowLabel(row))))
             return
         currentIndex = row
         indexChanged_btn(row)
@@ -42,6 +55,9 @@ Image {
     function contextAction(entry) {
         switch (entry) {
         case 0:
+            if (profileIndex === currentIndex
+                    && !leaveGuard(qsTr("Apply them before loading a file into %1?").arg(rowLabel(profileIndex))))
+                return
             ui_View.loadProfile(profileIndex)
             refreshIfCurrent()
             break
@@ -49,10 +65,24 @@ Image {
             ui_View.saveProfile(profileIndex)
             break
         case 2:
-            ui_View.resetProfile(profileIndex)
-            refreshIfCurrent()
+            resetSlot(profileIndex)
             break
         }
+    }
+
+    function resetSlot(row) {
+        if (row === currentIndex
+                && !leaveGuard(qsTr("Apply them before resetting %1?").arg(rowLabel(row))))
+            return
+        var kept = ui_View.keepForUndo(row, false)
+        if (ui_View.resetProfile(row) === false) {
+            ui_View.dropUndo()
+            return
+        }
+        if (row === currentIndex)
+            indexChanged_btn(currentIndex)
+        if (kept)
+            slotReset(row)
     }
 
     function refreshIfCurrent() {
@@ -70,12 +100,14 @@ Image {
                 objectName: "profileRow" + index
                 width: 49
                 height: menuProf.rowHeight
-                readonly property string label: "P" + (index < 9 ? "0" : "") + (index + 1)
+                readonly property string label: menuProf.rowLabel(index)
+                readonly property bool unapplied: menuProf.unappliedRow === index
 
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: label
                 Accessible.checkable: true
                 Accessible.checked: menuProf.currentIndex === index
+                Accessible.description: unapplied ? qsTr("Holds changes not applied") : ""
                 Accessible.onPressAction: menuProf.selectRow(index)
 
                 Image {
@@ -88,7 +120,7 @@ Image {
                     anchors.left: marker.right
                     anchors.leftMargin: 2
                     anchors.verticalCenter: parent.verticalCenter
-                    text: profileRow.label
+                    text: profileRow.label + (profileRow.unapplied ? " *" : "")
                     color: globalSetting_color
                     font.family: "Arial"
                     font.pixelSize: globalSetting_size

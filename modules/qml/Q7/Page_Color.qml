@@ -15,6 +15,9 @@ DevicePage {
     signal btnApplyClicked()
     signal btnResetClicked()
 
+    pendingState: JSON.stringify([isLedOn, _effect.defaultIndex, brightness_Slider.currentIndex,
+                                  speed_Slider.currentIndex])
+
     function initUI(deviceApConfig) {
         var stages = deviceApConfig && deviceApConfig.length > 0 ? Number(deviceApConfig[0]) : 8
         _Palette.maxStage = stages > 0 ? stages : 8
@@ -28,6 +31,7 @@ DevicePage {
         if (stored && (stored.length === 3 || stored.length === 4))
             showLighting(Tables.isOnStored(stored), stored)
         _Palette.setCurIndex(_Palette.getCurIndex())
+        markApplied()
     }
 
     function translateStrings() {
@@ -59,6 +63,7 @@ DevicePage {
                                        Tables.storedValues(isLedOn, index,
                                                            brightness_Slider.getCurIndex(),
                                                            speed_Slider.getCurIndex()))
+        markApplied()
     }
 
     function pageReset() {

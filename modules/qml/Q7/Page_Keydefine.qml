@@ -48,6 +48,7 @@ DevicePage {
             _model.setCode(slot, isCode(stored) ? stored.map(Number) : _model.defaultCodeOf(slot))
         }
         showCurrent()
+        markApplied()
     }
 
     // Four whole numbers 0..255, as numbers or texts.
@@ -353,6 +354,16 @@ DevicePage {
     function apply() {
         ui_View.setScrollPinSwap(_ScrollSwap_CHK.isSelect)
         ui_View.ui_12H_SetKeyMatrix(_model.allCodes())
+        markApplied()
+    }
+
+    // Counts the key model's changes, so that pendingState follows them.
+    property int modelRevision: 0
+    pendingState: modelRevision >= 0 ? JSON.stringify([_model.allCodes(), _ScrollSwap_CHK.isSelect]) : ""
+    Connections {
+        target: _model.modKeys
+        function onDataChanged() { ++pageKey.modelRevision }
+        function onCountChanged() { ++pageKey.modelRevision }
     }
 
     // ALL RESET and ALL SAVE of the bottom bar.

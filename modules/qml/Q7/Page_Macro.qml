@@ -152,11 +152,35 @@ DevicePage {
         refreshMacroActions()
     }
 
+    // The deleted file is kept for a while, so that the delete can be taken back.
     function deleteFile() {
-        if (!fileChosen || !ui_View.deleteMacroIni(getCurrentMacroName()))
+        if (!fileChosen)
             return
+        var name = getCurrentMacroName()
+        var kept = ui_View.keepForUndo(-1, true)
+        if (!ui_View.deleteMacroIni(name)) {
+            ui_View.dropUndo()
+            return
+        }
         removeRow(fl_MacroFile, md_MacroFile, fileIndex)
         refreshMacroActions()
+        if (kept)
+            undoBar.offer("macroDelete", qsTr("Macro \"%1\" deleted").arg(name),
+                          function() { pageMacro.undoDelete(name) })
+    }
+
+    function undoDelete(name) {
+        if (!ui_View.undoLastAction())
+            return
+        refreshMacroFiles()
+        var row = -1
+        for (var i = 0; i < md_MacroFile.count; ++i) {
+            if (md_MacroFile.get(i).textX === name)
+                row = i
+        }
+        fl_MacroFile.lvItems.currentIndex = row
+        refreshMacroActions()
+        _Page_Keydefine.refreshMacroFiles()
     }
 
     // Shows the library as it is after a rename: a refused name (unsafe, taken) leaves the

@@ -24,6 +24,11 @@ DevicePage {
     signal btnApplyClicked()
     signal btnResetClicked()
 
+    pendingState: JSON.stringify([pollingRate_ButtonGroup.currentIndex, cursorSpeed_Slider.currentIndex,
+                                  verticalScrollSpeed_Slider.currentIndex,
+                                  doubleClickSpeed_Slider.currentIndex,
+                                  dpiLevel_ButtonGroup.currentIndex, dpiSetUnstored])
+
     function str(index) { return Texts.get(globalSetting_stringList, index, "") }
 
     function initUI() {
@@ -42,6 +47,7 @@ DevicePage {
         dpiColor_ButtonGroup.setColor8List(ui_View.ui_90H_GetLED8StageColor(2))
         dpiColor_ButtonGroup.setCurIndex(dpiLevel_ButtonGroup.getCurIndex())
         showUnapplied()
+        markApplied()
     }
 
     // Shows report rate, pointer settings, stage values and the current stage; sends nothing.
@@ -99,6 +105,7 @@ DevicePage {
         ui_View.setDoubleClickSpeed(doubleClickSpeed_Slider.getCurIndex())
         ui_View.ui_0BH_SetCurrentDPIStage(dpiLevel_ButtonGroup.getCurIndex() + 1)
         showUnapplied()
+        markApplied()
     }
 
     // Marks the pointer settings the desktop did not take (or has no place for).

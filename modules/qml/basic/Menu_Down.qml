@@ -17,7 +17,11 @@ Item {
 
     function totalReset() {
         mainIten.setProtectUI(800)
+        var kept = main_Q7.keepTotalReset()
         btnTotalResetClicked()
+        if (kept)
+            undoBar.offer("totalReset", qsTr("All pages reset to the default profile"),
+                          main_Q7.undoTotalReset)
     }
 
     function totalApply() {

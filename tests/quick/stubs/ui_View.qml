@@ -57,6 +57,12 @@ QtObject {
     function loadProfile(i) { return record("loadProfile", arguments); }
     function saveProfile(i) { return record("saveProfile", arguments); }
     function resetProfile(i) { return record("resetProfile", arguments); }
+    function keepForUndo(profile, macros) { var r = record("keepForUndo", arguments); return r === undefined ? true : r; }
+    function sealUndo() { return record("sealUndo", arguments); }
+    function undoLastAction() { var r = record("undoLastAction", arguments); return r === undefined ? true : r; }
+    function dropUndo() { return record("dropUndo", arguments); }
+    // 0 apply, 1 discard, 2 cancel; a test sets answers.askUnapplied.
+    function askUnapplied(text) { var r = record("askUnapplied", arguments); return r === undefined ? 2 : r; }
     function ui_02H_SetCurrentProfile(i) { return record("ui_02H_SetCurrentProfile", arguments); }
     function ui_82H_GetCurrentProfile() { var r = record("ui_82H_GetCurrentProfile", arguments); return r === undefined ? 0 : r; }
 
