@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <memory>
 
 class Hid_Thread;
 class ApConfigStore;
@@ -19,6 +20,7 @@ class SoundEffects;
 class MacroLibrary;
 class MacroEncoder;
 class ConnectionStatus;
+class KeyboardNavigator;
 
 // The view host: loads the UI documents, publishes itself as `ui_View`, and offers the
 // documents every backend operation as a slot. It is a thin facade: each slot forwards to
@@ -183,6 +185,10 @@ public slots:
 signals:
     void connectionStateChanged();
 
+protected:
+    // Keys go to the scene first; what it leaves moves the focus, presses, closes pop-ups.
+    bool event(QEvent* event) override;
+
 private:
     // Each is defined in the source file of its group (see above) and run by the constructor.
     void initStores();       // myqquickview_stores.cpp
@@ -202,4 +208,5 @@ private:
     MacroLibrary* m_macros = nullptr;
     MacroEncoder* m_macroEncoder = nullptr;
     ConnectionStatus* m_connection = nullptr;
+    std::unique_ptr<KeyboardNavigator> m_keys;
 };

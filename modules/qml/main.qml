@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 import "./basic"
 import "./common"
 import "./Q7"
@@ -95,6 +96,11 @@ Item {
     property string sourcePalette: commonFolder + "draw_palette.png"
     property string sourcePaletteIndex: commonFolder + "draw_paletteIndex.png"
 
+    // The regions Tab goes through, in reading order, by the object names of the items that
+    // hold them; the view host's keyboard handling reads it.
+    readonly property var focusRegions: ["fnItem", "pageArea", "pfItem", "_fkGlobalsetting",
+                                         "downItem", "upItem", "logoWeb_img"]
+
     signal msg_KB(bool isDown, int usbCode)
     signal emptyAreaPressed()
     // Asks every text entry still being edited to commit now. Emitted by setProtectUI before
@@ -133,6 +139,16 @@ Item {
         ui_View.setEnabled(false)
         tmrProtectUI.interval = interval
         tmrProtectUI.start()
+    }
+
+    // Escape with no pop-up open: closes the settings panel and gives the focus to the button
+    // that opened it. True when it closed something.
+    function escapePressed() {
+        if (!upItem.isGlobalSettingSelect)
+            return false
+        upItem.isGlobalSettingSelect = false
+        upItem.focusSettings()
+        return true
     }
 
     function setSkin() {
@@ -318,6 +334,25 @@ Item {
             id: _Page_Globalsetting
             objectName: "_Page_Globalsetting"
         }
+    }
+
+    // The focus mark: a frame in the highlight colour around the control that has the
+    // keyboard focus. It lives inside that control, so it moves, fades and is clipped with it.
+    Rectangle {
+        id: focusMark
+        objectName: "focusMark"
+        readonly property Item target: Window.activeFocusItem
+        readonly property bool marking: target !== null && target !== mainIten
+                                        && target !== mainIten.parent
+        parent: marking ? target : mainIten
+        visible: marking
+        anchors.fill: parent
+        anchors.margins: -2
+        z: 1000
+        radius: 2
+        color: "transparent"
+        border.width: 2
+        border.color: mainIten.globalSetting_color
     }
 
     KeyCodeString {
