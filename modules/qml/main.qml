@@ -342,8 +342,14 @@ Item {
         id: focusMark
         objectName: "focusMark"
         readonly property Item target: Window.activeFocusItem
-        readonly property bool marking: target !== null && target !== mainIten
-                                        && target !== mainIten.parent
+        // Only a control of the scene: not the scene itself, nor what holds it.
+        readonly property bool marking: {
+            for (var i = target ? target.parent : null; i; i = i.parent) {
+                if (i === mainIten)
+                    return true
+            }
+            return false
+        }
         parent: marking ? target : mainIten
         visible: marking
         anchors.fill: parent
