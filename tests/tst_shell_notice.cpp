@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -273,6 +274,25 @@ private slots:
         QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     }
 
+    // Warning and confirmation boxes carry file names and language strings too.
+    void warningAndConfirmBoxesArePlainText_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("warning") << false;
+        QTest::newRow("confirm") << true;
+    }
+    void warningAndConfirmBoxesArePlainText()
+    {
+        QFETCH(bool, confirm);
+        const QString text = R"(<b>x</b><img src="/dev/zero">)";
+        const auto box = confirm ? Dialogs::makeConfirmBox(nullptr, "T", text)
+                                 : Dialogs::makeWarningBox(nullptr, "T", text);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(box->text(), text);
+    }
+
     // However long the notice, the box fits the screen and OK stays on it; the text
     // scrolls inside.
     void theNoticeBoxFitsTheScreen_data()
@@ -345,6 +365,16 @@ private slots:
         NoticeBox* box = openNoticeBoxes().first();
         QCOMPARE(box->shownNotices(), shown);
         QVERIFY(box->text().size() <= NoticeBox::kMaxChars + 2 * NoticeBox::kMaxNotices);
+        // Placed for the first notice and grown by the others, it is still all on the
+        // screen, OK included.
+        const QRect available = box->screen()->availableGeometry();
+        QVERIFY2(available.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(box->x())
+                                                                          .arg(box->y())
+                                                                          .arg(box->width())
+                                                                          .arg(box->height())));
+        QPushButton* ok = box->okButton();
+        QVERIFY(available.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         // The first notices are the ones kept, and the rest are counted in words.
         QVERIFY(box->text().startsWith(QByteArray("0").rightJustified(size, '.')));
         QVERIFY(box->unshownLabel()->isVisible());
