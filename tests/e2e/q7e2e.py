@@ -160,12 +160,23 @@ def find_box(app, words):
         try:
             if window.getRole() not in roles + (pyatspi.ROLE_FRAME,):
                 continue
+            if is_main_window(window):
+                continue
             if words in window.name or any(words in t for t in texts(window)):
                 if window.getRole() in roles or window.name != app.name:
                     return window
         except Exception:
             continue
     return None
+
+
+def is_main_window(window):
+    """Whether `window` is the program's own window: the frame that holds the scene's view."""
+    try:
+        return window.getRole() == pyatspi.ROLE_FRAME and any(
+            child.getRole() == pyatspi.ROLE_FILLER for child in window)
+    except Exception:
+        return False
 
 
 def texts(node):
