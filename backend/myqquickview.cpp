@@ -1,8 +1,10 @@
 #include "myqquickview.h"
+#include "keyboardnavigator.h"
 #include "quickwidgetaccessible.h"
 #include "undokeeper.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQuickItem>
 
@@ -10,6 +12,7 @@ myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {
     // Screen readers and UI automation see the documents' controls through the view.
     QuickWidgetAccessible::install();
+    m_keys = std::make_unique<KeyboardNavigator>(this);
     initStores();
     initLocalization();
     initDevice();
@@ -20,6 +23,34 @@ myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 myQQuickView::~myQQuickView()
 {
     // The services are children and go with the base; the root document goes with it too.
+}
+
+bool myQQuickView::event(QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        // Straight to the scene, before Tab would move the widget focus: an entry or a key
+        // field takes what it needs, the navigator what is left.
+        auto* key = static_cast<QKeyEvent*>(e);
+        QQuickWidget::keyPressEvent(key);
+        if (key->isAccepted() || m_keys->keyPressed(key))
+            return true;
+        key->ignore();
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        m_keys->pointerPressed(static_cast<QMouseEvent*>(e));
+        break;
+    case QEvent::EnabledChange:
+        // A lock of the view takes the keyboard focus away; its end gives it back, so a
+        // keyboard user goes on where the focus was.
+        if (isEnabled() && isActiveWindow() && !hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+    return QQuickWidget::event(e);
 }
 
 void myQQuickView::setHid(Hid_Thread* h)

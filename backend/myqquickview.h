@@ -21,6 +21,7 @@ class MacroLibrary;
 class MacroEncoder;
 class ConnectionStatus;
 class UndoKeeper;
+class KeyboardNavigator;
 
 // The view host: loads the UI documents, publishes itself as `ui_View`, and offers the
 // documents every backend operation as a slot. It is a thin facade: each slot forwards to
@@ -202,6 +203,10 @@ public slots:
 signals:
     void connectionStateChanged();
 
+protected:
+    // Keys go to the scene first; what it leaves moves the focus, presses, closes pop-ups.
+    bool event(QEvent* event) override;
+
 private:
     // Each is defined in the source file of its group (see above) and run by the constructor.
     void initStores();       // myqquickview_stores.cpp
@@ -222,4 +227,5 @@ private:
     MacroEncoder* m_macroEncoder = nullptr;
     ConnectionStatus* m_connection = nullptr;
     std::unique_ptr<UndoKeeper> m_undo;
+    std::unique_ptr<KeyboardNavigator> m_keys;
 };

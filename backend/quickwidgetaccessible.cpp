@@ -1,5 +1,7 @@
 #include "quickwidgetaccessible.h"
 
+#include <QAccessibleObject>
+#include <QApplication>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -7,12 +9,155 @@
 namespace
 {
 
+// The QQuickWidget that shows `window`, the scene's own window, or nullptr.
+QQuickWidget* widgetShowing(const QObject* window)
+{
+    if (!window)
+        return nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* view = qobject_cast<QQuickWidget*>(widget);
+        if (view && view->quickWindow() == window)
+            return view;
+    }
+    return nullptr;
+}
+
+// A top-level widget that holds a QQuickWidget: the program's window as the user sees it.
+bool holdsScene(const QWidget* widget)
+{
+    if (!widget->isWindow() || widget->inherits("QDialog") || widget->inherits("QMainWindow"))
+        return false;
+    for (const QObject* child : widget->children()) {
+        if (qobject_cast<const QQuickWidget*>(child))
+            return true;
+    }
+    return false;
+}
+
+// The application as the tree sees it: its windows without the scenes' own windows, which
+// are never shown (the widget shows what they render) and would otherwise be listed as one
+// more window holding a second copy of every control.
+class ApplicationAccessible : public QAccessibleApplication
+{
+public:
+    int childCount() const override { return windows().size(); }
+    QAccessibleInterface* child(int index) const override { return windows().value(index); }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return windows().indexOf(const_cast<QAccessibleInterface*>(child));
+    }
+
+private:
+    QList<QAccessibleInterface*> windows() const
+    {
+        QList<QAccessibleInterface*> list;
+        for (int i = 0, n = QAccessibleApplication::childCount(); i < n; ++i) {
+            QAccessibleInterface* w = QAccessibleApplication::child(i);
+            if (w && !widgetShowing(w->object()))
+                list.append(w);
+        }
+        return list;
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object)
 {
-    Q_UNUSED(className);
     if (auto* widget = qobject_cast<QQuickWidget*>(object))
         return new QuickWidgetAccessible(widget);
+    if (object && object == qApp && className == QLatin1String(object->metaObject()->className()))
+        return new ApplicationAccessible;
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && className == QLatin1String(object->metaObject()->className()) &&
+        holdsScene(widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
+}
+
+QAccessible::UpdateHandler previousHandler = nullptr;
+
+void routeEvent(QAccessibleEvent* event);
+
+// Hands an event on to the platform's accessibility (or to a handler installed before).
+void notify(QAccessibleEvent* event)
+{
+    if (previousHandler) {
+        previousHandler(event);
+        return;
+    }
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(routeEvent);
+}
+
+// Events about a scene's items go out about the items as the tree shows them (below the
+// widget), so a screen reader hears the focus and value changes of the controls it lists;
+// events about a scene's own unseen window do not go out at all.
+void routeEvent(QAccessibleEvent* event)
+{
+    QObject* object = event->object();
+    if (object && widgetShowing(object))
+        return;
+    // An object going away gets no stand-in made for it now.
+    const bool lasting = event->type() != QAccessible::ObjectDestroyed;
+    QAccessibleInterface* item =
+        object && lasting && event->child() < 0 ? QuickItemAccessible::forItem(object) : nullptr;
+    if (!item) {
+        notify(event);
+        return;
+    }
+    switch (event->type()) {
+    case QAccessible::ValueChanged: {
+        QAccessibleValueChangeEvent e(item,
+                                      static_cast<QAccessibleValueChangeEvent*>(event)->value());
+        notify(&e);
+        break;
+    }
+    case QAccessible::StateChanged: {
+        QAccessibleStateChangeEvent e(
+            item, static_cast<QAccessibleStateChangeEvent*>(event)->changedStates());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TextCaretMoved: {
+        QAccessibleTextCursorEvent e(
+            item, static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TextSelectionChanged: {
+        auto* s = static_cast<QAccessibleTextSelectionEvent*>(event);
+        QAccessibleTextSelectionEvent e(item, s->selectionStart(), s->selectionEnd());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TextInserted: {
+        auto* s = static_cast<QAccessibleTextInsertEvent*>(event);
+        QAccessibleTextInsertEvent e(item, s->changePosition(), s->textInserted());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TextRemoved: {
+        auto* s = static_cast<QAccessibleTextRemoveEvent*>(event);
+        QAccessibleTextRemoveEvent e(item, s->changePosition(), s->textRemoved());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TextUpdated: {
+        auto* s = static_cast<QAccessibleTextUpdateEvent*>(event);
+        QAccessibleTextUpdateEvent e(item, s->changePosition(), s->textRemoved(),
+                                     s->textInserted());
+        notify(&e);
+        break;
+    }
+    case QAccessible::TableModelChanged:
+        notify(event);
+        break;
+    default: {
+        QAccessibleEvent e(item, event->type());
+        notify(&e);
+        break;
+    }
+    }
 }
 
 // The stand-ins by the object they stand for; an entry goes with its object.
@@ -34,6 +179,18 @@ bool showing(const QQuickItem* item)
     return true;
 }
 
+// The last showing child of `node` whose extents hold the point (later children are drawn
+// above earlier ones), or nullptr.
+QAccessibleInterface* showingChildAt(const QAccessibleInterface* node, int x, int y)
+{
+    for (int i = node->childCount() - 1; i >= 0; --i) {
+        QAccessibleInterface* c = node->child(i);
+        if (c && !c->state().invisible && c->rect().contains(x, y))
+            return c;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QuickWidgetAccessible::QuickWidgetAccessible(QQuickWidget* widget)
@@ -45,9 +202,20 @@ void QuickWidgetAccessible::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        // An application interface made before the factory was there would list the scenes'
+        // windows; the next query makes the one above.
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        if (app && !dynamic_cast<ApplicationAccessible*>(app))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(app));
+        previousHandler = QAccessible::installUpdateHandler(routeEvent);
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void QuickWidgetAccessible::route(QAccessibleEvent* event)
+{
+    routeEvent(event);
 }
 
 QAccessibleInterface* QuickWidgetAccessible::scene() const
@@ -81,9 +249,17 @@ int QuickWidgetAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QAccessibleInterface* QuickWidgetAccessible::childAt(int x, int y) const
 {
-    QAccessibleInterface* s = scene();
-    return s ? QuickItemAccessible::wrap(s->childAt(x, y), const_cast<QuickWidgetAccessible*>(this))
-             : nullptr;
+    return showingChildAt(this, x, y);
+}
+
+QAccessibleInterface* QuickWidgetAccessible::focusChild() const
+{
+    auto* widget = static_cast<QQuickWidget*>(object());
+    QQuickWindow* window = widget ? widget->quickWindow() : nullptr;
+    QQuickItem* item = window ? window->activeFocusItem() : nullptr;
+    if (!item || item == window->contentItem())
+        return nullptr;
+    return QuickItemAccessible::forItem(item);
 }
 
 // --- items ------------------------------------------------------------------------------
@@ -110,6 +286,20 @@ QAccessibleInterface* QuickItemAccessible::wrap(QAccessibleInterface* item,
     // Registered so the tree gives it an id; the cache deletes it with its object.
     QAccessible::registerAccessibleInterface(standIn);
     return standIn;
+}
+
+QAccessibleInterface* QuickItemAccessible::forItem(QObject* object)
+{
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (!item)
+        return nullptr;
+    if (QuickItemAccessible* known = standIns().value(object))
+        return known;
+    QQuickWidget* widget = widgetShowing(item->window());
+    if (!widget)
+        return nullptr;
+    QAccessibleInterface* own = QAccessible::queryAccessibleInterface(item);
+    return own ? wrap(own, QAccessible::queryAccessibleInterface(widget)) : nullptr;
 }
 
 QAccessibleInterface* QuickItemAccessible::wrapped(QAccessibleInterface* other) const
@@ -148,7 +338,7 @@ QAccessibleInterface* QuickItemAccessible::focusChild() const
 
 QAccessibleInterface* QuickItemAccessible::childAt(int x, int y) const
 {
-    return wrapped(m_item->childAt(x, y));
+    return showingChildAt(this, x, y);
 }
 
 QAccessibleInterface* QuickItemAccessible::parent() const
@@ -181,7 +371,14 @@ int QuickItemAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 QString QuickItemAccessible::text(QAccessible::Text t) const
 {
-    return m_item->text(t);
+    QString text = m_item->text(t);
+    // A control without a number for its value (a drop-down) says it through its `value`.
+    if (t == QAccessible::Value && text.isEmpty() && m_object) {
+        const QVariant value = m_object->property("value");
+        if (value.canConvert<QString>())
+            text = value.toString();
+    }
+    return text;
 }
 
 void QuickItemAccessible::setText(QAccessible::Text t, const QString& text)
@@ -191,7 +388,14 @@ void QuickItemAccessible::setText(QAccessible::Text t, const QString& text)
 
 QRect QuickItemAccessible::rect() const
 {
-    return m_item->rect();
+    // From the widget's place on the screen now: the scene's own window keeps the place it
+    // had when the widget last moved within its window, not where the window is.
+    const auto* item = qobject_cast<const QQuickItem*>(m_object.data());
+    const auto* widget = qobject_cast<const QWidget*>(m_widget->object());
+    if (!item || !widget)
+        return QRect();
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return r.translated(widget->mapToGlobal(QPoint(0, 0))).toAlignedRect();
 }
 
 QAccessible::Role QuickItemAccessible::role() const

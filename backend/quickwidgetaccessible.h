@@ -22,8 +22,16 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-    // Installs the factory that gives every QQuickWidget this interface. Idempotent.
+    // Installs the factory that gives every QQuickWidget this interface, the window that
+    // holds one the role of a window, and the application a list of windows without the
+    // scenes' own unseen windows; and routes the scenes' accessibility events (focus, value,
+    // state) through the items as this tree shows them. Idempotent.
     static void install();
+
+    // What the installed handler does with an accessibility event of the program.
+    static void route(QAccessibleEvent* event);
+
+    QAccessibleInterface* focusChild() const override;
 
 private:
     // The accessible of the scene's window, or nullptr before it exists.
@@ -39,6 +47,8 @@ public:
     // The stand-in for `item` (an item's interface from Qt Quick) below `widget`; made once
     // per item and then handed out again. Interfaces of other objects come back as they are.
     static QAccessibleInterface* wrap(QAccessibleInterface* item, QAccessibleInterface* widget);
+    // The stand-in for an item of a QQuickWidget's scene, or nullptr for any other object.
+    static QAccessibleInterface* forItem(QObject* item);
 
     bool isValid() const override;
     QObject* object() const override;

@@ -5,11 +5,13 @@
 #include "settingsfile.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlError>
 #include <QQuickItem>
 #include <QSettings>
 #include <QWidget>
+#include <QWindow>
 
 QUrl Ui_Controler::defaultSource()
 {
@@ -78,15 +80,26 @@ void Ui_Controler::onMinimize()
         hostWindow->close();
 }
 
+// On Wayland a client cannot place its own window: the compositor moves it, following the
+// pointer, once the client asks during a press. Elsewhere the window moves by the amounts.
+bool Ui_Controler::compositorMoves()
+{
+    if (!hostWindow || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    if (QWindow* window = hostWindow->windowHandle())
+        window->startSystemMove();
+    return true;
+}
+
 void Ui_Controler::onXChanged(int x)
 {
-    if (hostWindow)
+    if (hostWindow && !compositorMoves())
         hostWindow->move(hostWindow->x() + x, hostWindow->y());
 }
 
 void Ui_Controler::onYChanged(int y)
 {
-    if (hostWindow)
+    if (hostWindow && !compositorMoves())
         hostWindow->move(hostWindow->x(), hostWindow->y() + y);
 }
 

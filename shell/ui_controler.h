@@ -46,4 +46,8 @@ public slots:
     // Locks the documents' UI for busyTime ms (root function "setProtectUI", direct call).
     void setBusy(int busyTime);
     void setBusy();
+
+private:
+    // On Wayland: hands the drag under way to the compositor's move and says so.
+    bool compositorMoves();
 };

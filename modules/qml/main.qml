@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "basic/Texts.js" as Texts
+import QtQuick.Window 2.15
 import "./basic"
 import "./common"
 import "./Q7"
@@ -96,6 +97,11 @@ Item {
     property string sourcePalette: commonFolder + "draw_palette.png"
     property string sourcePaletteIndex: commonFolder + "draw_paletteIndex.png"
 
+    // The regions Tab goes through, in reading order, by the object names of the items that
+    // hold them; the view host's keyboard handling reads it.
+    readonly property var focusRegions: ["fnItem", "pageArea", "pfItem", "_fkGlobalsetting",
+                                         "downItem", "upItem", "logoWeb_img"]
+
     signal msg_KB(bool isDown, int usbCode)
     signal emptyAreaPressed()
     // Asks every text entry still being edited to commit now. Emitted by setProtectUI before
@@ -134,6 +140,16 @@ Item {
         ui_View.setEnabled(false)
         tmrProtectUI.interval = interval
         tmrProtectUI.start()
+    }
+
+    // Escape with no pop-up open: closes the settings panel and gives the focus to the button
+    // that opened it. True when it closed something.
+    function escapePressed() {
+        if (!upItem.isGlobalSettingSelect)
+            return false
+        upItem.isGlobalSettingSelect = false
+        upItem.focusSettings()
+        return true
     }
 
     function setSkin() {
@@ -328,6 +344,31 @@ Item {
             id: _Page_Globalsetting
             objectName: "_Page_Globalsetting"
         }
+    }
+
+    // The focus mark: a frame in the highlight colour around the control that has the
+    // keyboard focus. It lives inside that control, so it moves, fades and is clipped with it.
+    Rectangle {
+        id: focusMark
+        objectName: "focusMark"
+        readonly property Item target: Window.activeFocusItem
+        // Only a control of the scene: not the scene itself, nor what holds it.
+        readonly property bool marking: {
+            for (var i = target ? target.parent : null; i; i = i.parent) {
+                if (i === mainIten)
+                    return true
+            }
+            return false
+        }
+        parent: marking ? target : mainIten
+        visible: marking
+        anchors.fill: parent
+        anchors.margins: -2
+        z: 1000
+        radius: 2
+        color: "transparent"
+        border.width: 2
+        border.color: mainIten.globalSetting_color
     }
 
     KeyCodeString {

@@ -212,6 +212,8 @@ def find_box(app, words):
         try:
             if window.getRole() not in roles + (pyatspi.ROLE_FRAME,):
                 continue
+            if is_main_window(window):
+                continue
             if words in window.name or any(words in t for t in texts(window)):
                 if window.getRole() in roles or window.name != app.name:
                     return window
@@ -229,6 +231,15 @@ def own_texts(node):
     except Exception:
         pass
     return out
+
+
+def is_main_window(window):
+    """Whether `window` is the program's own window: the frame that holds the scene's view."""
+    try:
+        return window.getRole() == pyatspi.ROLE_FRAME and any(
+            child.getRole() == pyatspi.ROLE_FILLER for child in window)
+    except Exception:
+        return False
 
 
 def texts(node):

@@ -21,6 +21,7 @@ SceneStandIn {
             ListElement { textX: "five" }
         }
     }
+    Item { id: other; x: 300; y: 20; width: 10; height: 10 }
     SignalSpy { id: openedSpy; target: list; signalName: "listOpened" }
     SignalSpy { id: closedSpy; target: list; signalName: "listClosed" }
     SignalSpy { id: rowSpy; target: list; signalName: "listElementClicked" }
@@ -158,6 +159,32 @@ SceneStandIn {
         }
 
         // Neither replays its slide nor reports a change that did not happen.
+        // The keyboard focus in the rows (or on the header) comes back to the header when
+        // the list has closed, even if the owner takes the focus away on listClosed; a list
+        // closed while the focus is elsewhere leaves it there.
+        function test_focusComesBackAfterClosing_data() {
+            return [
+                { tag: "focus in a row", focusRow: true, back: true },
+                { tag: "focus elsewhere", focusRow: false, back: false },
+            ]
+        }
+        function test_focusComesBackAfterClosing(data) {
+            var owner = function() { list.focus = false }
+            list.listClosed.connect(owner)
+            list.showList()
+            tryCompare(list, "isSelect", true)
+            if (data.focusRow)
+                list.rowAt(2).forceActiveFocus()
+            else
+                other.forceActiveFocus()
+            list.rowAt(2).Accessible.pressAction()
+            tryCompare(list, "isSelect", false)
+            list.listClosed.disconnect(owner)
+            compare(list.activeFocus, data.back)
+            compare(other.activeFocus, !data.back)
+            compare(list.getCurIndex(), 2)
+        }
+
         function test_closeWhenClosedAndOpenWhenOpen() {
             list.closeList()
             verify(!body().visible)

@@ -53,6 +53,50 @@ SceneStandIn {
             compare(completeSpy.count, 1, "keys after the wait are not taken")
         }
 
+        // The key a field waits for arrives twice, captured and as the window's key event,
+        // in either order; the field takes the captured one, and the window's event is
+        // marked (keySeenCode by the view before, keyTakenCode by the field after) so the
+        // view drops it. A wait started from the keyboard skips that key's own press and
+        // release (keyboardStartCode).
+        function test_keyArrivesTwice_data() {
+            return [
+                { tag: "captured first", seenBefore: -1, taken: 0x2B, seen: -1 },
+                { tag: "window event first", seenBefore: 0x2B, taken: -1, seen: -1 },
+                { tag: "window event of another key first", seenBefore: 0x29, taken: 0x2B, seen: 0x29 },
+            ]
+        }
+        function test_keyArrivesTwice(data) {
+            click()
+            field.keySeenCode = data.seenBefore
+            field.detectKeyboard(true, 0x2B)
+            verify(!field.isSelect)
+            compare(field.keyTakenCode, data.taken)
+            compare(field.keySeenCode, data.seen)
+            click()
+            compare(field.keyTakenCode, -1, "a new wait forgets the marks")
+            compare(field.keySeenCode, -1)
+            click()
+        }
+
+        function test_waitStartedByKeyboard_data() {
+            return [
+                { tag: "press after the start", events: [[true, 0x28], [false, 0x28], [true, 4]], key: 4 },
+                { tag: "press before the start", events: [[false, 0x28], [true, 4]], key: 4 },
+                { tag: "the same key later", events: [[true, 0x28], [false, 0x28], [true, 0x28]], key: 0x28 },
+            ]
+        }
+        function test_waitStartedByKeyboard(data) {
+            field.keyboardStartCode = 0x28
+            field.Accessible.pressAction()
+            verify(field.isSelect)
+            for (var e of data.events)
+                field.detectKeyboard(e[0], e[1])
+            verify(!field.isSelect)
+            compare(completeSpy.count, 1)
+            compare(completeSpy.signalArguments[0][0], data.key)
+            compare(field.keyboardStartCode, -1)
+        }
+
         function test_keyWhileIdleIsIgnored() {
             field.detectKeyboard(true, 4)
             compare(field.text, empty)

@@ -89,6 +89,40 @@ SceneCase {
             compare(part(root, name).opacity, 1.0, name)
     }
 
+    // Escape with no pop-up open closes the settings panel and puts the focus on the button
+    // that opened it; with the panel closed it does nothing.
+    function test_escapeClosesThePanel() {
+        var root = started(scene(10))
+        var upItem = part(root, "upItem")
+        compare(root.escapePressed(), false)
+        mouseClick(part(root, "settingsButton"))
+        verify(upItem.isGlobalSettingSelect)
+        compare(root.escapePressed(), true)
+        verify(!upItem.isGlobalSettingSelect)
+        verify(part(root, "settingsButton").activeFocus)
+        tryCompare(part(root, "_fkGlobalsetting"), "visible", false)
+    }
+
+    // The focus mark frames the control with the focus, inside it (so it moves and is
+    // clipped with it), and hides when no control has the focus.
+    function test_focusMark() {
+        var root = started(scene(10))
+        var mark = part(root, "focusMark")
+        verify(!mark.visible)
+        for (var name of ["closeButton", "settingsButton", "btnTotalApply"]) {
+            var control = part(root, name)
+            control.forceActiveFocus()
+            compare(mark.parent, control, name)
+            verify(mark.visible, name)
+            compare(mark.width, control.width + 4, name)
+            compare(mark.border.color, root.globalSetting_color, name)
+        }
+        for (var holder of [root, root.parent]) {
+            holder.forceActiveFocus()
+            verify(!mark.visible)
+        }
+    }
+
     // With A = 10 the sequence up to the end of the menu slide takes 45 ms; the bars wait
     // for the background, the menus start with the bars.
     function test_startUpSequence() {

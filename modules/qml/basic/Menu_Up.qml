@@ -11,6 +11,10 @@ Item {
     width: barPicture.width + 16
     height: barPicture.height + 16
 
+    function focusSettings() {
+        settingsButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     function openSettings() {
         ui_View.playMedia_Index(0x02)
         btnClicked(0)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Window 2.15
 
 // The drop-down form shared by DropdownList and FileListButton: a header in the picture of
 // the base slider with a text and an arrow, and a clipped body below it into which the content
@@ -22,12 +23,26 @@ Rectangle {
     property real bodyHeight: 0
     property int slideDuration: mainIten.animation_speed
     property string accessibleName: headerText
+    // The choice shown, as screen readers read a drop-down's value.
+    readonly property string value: headerText
     readonly property bool headerHovered: headerArea.containsMouse
     // The text a header shows when nothing valid is chosen.
     readonly property string optionsText: "【 " + (mainIten.globalSetting_stringList[1] || "OPTIONS") + " 】"
     default property alias bodyContent: slide.data
     // Counts changes of the rows' data, so the header text follows a renamed row.
     property int modelRevision: 0
+    // Whether the keyboard focus was on the drop-down or in its rows when it began to close:
+    // it comes back to the header then, instead of vanishing with the rows (and owners take
+    // the focus away on listClosed for their stacking).
+    property bool refocusAfterClose: false
+
+    function holdsKeyboardFocus() {
+        for (var i = Window.activeFocusItem; i; i = i.parent) {
+            if (i === control)
+                return true
+        }
+        return false
+    }
 
     signal headerClicked()
     signal listOpened()
@@ -164,9 +179,13 @@ Rectangle {
         to: -control.bodyHeight
         duration: control.slideDuration
         easing.type: Easing.OutQuad
+        onStarted: control.refocusAfterClose = control.holdsKeyboardFocus()
         onStopped: {
             control.isSelect = false
             control.listClosed()
+            if (control.refocusAfterClose)
+                control.forceActiveFocus(Qt.TabFocusReason)
+            control.refocusAfterClose = false
         }
     }
 }

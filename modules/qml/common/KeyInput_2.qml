@@ -13,6 +13,15 @@ Rectangle {
     property string tmpKeyString: ""
     property alias text: label.text
     property string accessibleName: label.text
+    // The usage of the key that started the wait from the keyboard (Enter or Space), -1 when
+    // none: its own press and release are not the key the field waits for.
+    property int keyboardStartCode: -1
+    // The key this field waits for reaches the program twice: captured (which the field
+    // takes) and as the window's own key event (which must then not move the focus or press
+    // anything). Whichever comes second is dropped: `keySeenCode` is a key the window's event
+    // brought while waiting, `keyTakenCode` one the field took before that event came.
+    property int keySeenCode: -1
+    property int keyTakenCode: -1
 
     signal inputComplete(int usbCode)
 
@@ -23,11 +32,24 @@ Rectangle {
         tmpKeycodeUSB = 0
         tmpKeyString = ""
         isSelect = !isSelect
+        keySeenCode = -1
+        keyTakenCode = -1
+        if (!isSelect)
+            keyboardStartCode = -1
     }
 
     function detectKeyboard(isDown, usbCode) {
+        if (usbCode === keyboardStartCode) {
+            if (!isDown)
+                keyboardStartCode = -1
+            return
+        }
         if (!isSelect)
             return
+        if (usbCode === keySeenCode)
+            keySeenCode = -1
+        else
+            keyTakenCode = usbCode
         setKeycodeUSB(usbCode)
         inputComplete(usbCode)
     }

@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""End-to-end: a whole task with the keyboard only, as a user without a pointer does it.
+
+Open the KEY page, give the middle button the key K, APPLY, open the settings panel and
+close it with Escape, switch to P02, and close the program; only keys go to the window.
+At every step the accessibility tree must report the control that has the focus, and the
+virtual mouse's wire log must show the key matrix and the profile switch.
+"""
+import subprocess
+import time
+
+import q7e2e
+from q7e2e import log, wait_for
+from drive_buttonmacro import payload
+
+MIDDLE_SLOT = 2
+KEY_K = 0x0E
+LOCK = 1.3
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--delay", "60", name], check=True)
+    time.sleep(0.25)
+
+
+def focused(program):
+    """The deepest node that reports the keyboard focus, or None."""
+    found = None
+    for node in q7e2e.walk(program.app):
+        try:
+            if node.getState().contains(q7e2e.pyatspi.STATE_FOCUSED):
+                found = node
+        except Exception:
+            continue
+    return found
+
+
+def focused_name(program):
+    node = focused(program)
+    return node.name if node is not None else None
+
+
+def expect_focus(program, name):
+    """Waits until the tree reports `name` as focused; the focused control must show."""
+    node = wait_for("the focus on %r (it is on %r)" % (name, focused_name(program)),
+                    lambda: (lambda n: n if n is not None and n.name == name else None)(
+                        focused(program)), timeout=5)
+    assert q7e2e.is_showing(node), "the focused %r does not show" % name
+    log("focus: %r (%s)" % (node.name, node.getRoleName()))
+    return node
+
+
+def tab_to(program, name, back=False, limit=45):
+    """Presses Tab (Shift+Tab) until `name` has the focus."""
+    for _ in range(limit):
+        if focused_name(program) == name:
+            return expect_focus(program, name)
+        key("shift+Tab" if back else "Tab")
+    raise AssertionError("Tab never reached %r" % name)
+
+
+def arrow_to(program, name, arrow="Down", limit=30):
+    """Presses the arrow until `name` has the focus; at the end of the rows, the other way."""
+    for _ in range(limit):
+        before = focused_name(program)
+        if before == name:
+            return expect_focus(program, name)
+        key(arrow)
+        if focused_name(program) == before:
+            arrow = "Up" if arrow == "Down" else "Down"
+    raise AssertionError("%s never reached %r (the focus is on %r)"
+                         % (arrow, name, focused_name(program)))
+
+
+def choose(program, combo, row):
+    """Opens the drop-down `combo` from the keyboard and picks `row`."""
+    tab_to(program, combo)
+    key("Return")
+    time.sleep(0.6)
+    key("Down")
+    arrow_to(program, row)
+    key("Return")
+    time.sleep(0.8)
+    # The focus comes back to the drop-down, which shows the choice.
+    node = expect_focus(program, combo)
+    return node
+
+
+def main():
+    with q7e2e.Program(q7e2e.sys.argv[1]) as program:
+        window = subprocess.run(["xdotool", "search", "--pid", str(program.proc.pid)],
+                                capture_output=True, text=True).stdout.split()
+        assert window, "no window of the program"
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
+        time.sleep(0.3)
+
+        tab_to(program, "KEY")
+        key("Return")
+        wait_for("the KEY page", lambda: q7e2e.is_showing(program.pane("KEY")))
+        time.sleep(0.6)
+        expect_focus(program, "KEY")
+
+        choose(program, "Button", "MIDDLE BUTTON")
+        choose(program, "Function", "KEYBOARD")
+        tab_to(program, "Key")
+        key("Return")
+        wait_for("the key field waiting", lambda: focused(program).getState().contains(
+            q7e2e.pyatspi.STATE_CHECKED))
+        # While the field waits, Tab is the key it takes: the focus stays.
+        key("Tab")
+        time.sleep(0.5)
+        field = expect_focus(program, "Key")
+        assert "Tab" in field.description, field.description
+        key("Return")
+        time.sleep(0.3)
+        key("k")
+        time.sleep(0.5)
+        field = expect_focus(program, "Key")
+        assert "【 K 】" in field.description, field.description
+
+        since = len(q7e2e.wire())
+        tab_to(program, "APPLY")
+        key("Return")
+        wait_for("12H on the wire", lambda: any(
+            kind == "cmd" and data[0] == 0x12 for kind, data in q7e2e.wire()[since:]))
+        matrix = wait_for("the key matrix", lambda: payload(0x12, 1))
+        log("12H payload %s" % matrix.hex())
+        assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([0, 0, KEY_K, 0]), \
+            matrix.hex()
+        time.sleep(LOCK)
+        # The lock of the view took the focus; its end gives it back where it was.
+        expect_focus(program, "APPLY")
+
+        tab_to(program, "Settings")
+        key("Return")
+        wait_for("the settings panel", lambda: q7e2e.is_showing(program.pane("Settings")))
+        time.sleep(1.0)
+        expect_focus(program, "Settings")
+        # Behind the open panel nothing is reachable: Tab stays within the panel and the top bar.
+        for _ in range(6):
+            key("Tab")
+            node = focused(program)
+            assert node is not None and q7e2e.is_showing(node), "focus on %r" % focused_name(program)
+            assert node.name not in ("KEY", "APPLY", "P01", "ALL SAVE"), \
+                "Tab reached %r behind the panel" % node.name
+        key("Escape")
+        wait_for("the panel closed", lambda: not q7e2e.is_showing(program.pane("Settings")))
+        expect_focus(program, "Settings")
+
+        since = len(q7e2e.wire())
+        tab_to(program, "P01")
+        key("Down")
+        expect_focus(program, "P02")
+        # The mouse learns of a switch through what the pages read and send for the new
+        # profile: the sensor page reads the report rate (83H) again.
+        wait_for("the pages reading P02 from the mouse", lambda: any(
+            kind == "cmd" and data[0] == 0x83 for kind, data in q7e2e.wire()[since:]))
+        p02 = program.find("P02", (q7e2e.pyatspi.ROLE_RADIO_BUTTON,), True)
+        assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "P02 is not the profile"
+        time.sleep(LOCK)
+
+        tab_to(program, "Close")
+        key("Return")
+        assert program.wait_exit() == 0
+    return 0
+
+
+if __name__ == "__main__":
+    q7e2e.run(main)
