@@ -1,6 +1,6 @@
 #include "commandfixture.h"
 #include "dialogs.h"
-#include "linuxpointersystem.h"
+#include "x11pointersystem.h"
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "recordingcommands.h"
