@@ -3,10 +3,10 @@
 // faults.
 #include "connectionstatus.h"
 #include "devicerows.h"
-#include "dialogs.h"
 #include "fulldisk.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 #include "ui_controler.h"
 #include "virtualmouse.h"
