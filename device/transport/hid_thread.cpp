@@ -247,12 +247,6 @@ HidDevice* Hid_Thread::openCurrentDevice(int index)
     return interfaceLocked(index, Interface::Command);
 }
 
-HidDevice* Hid_Thread::openEventInterface(int index)
-{
-    QMutexLocker use(&m_eventUse);
-    return interfaceLocked(index, Interface::Event);
-}
-
 void Hid_Thread::closeCommandInterface()
 {
     QMutexLocker use(&m_commandUse);

@@ -2,6 +2,7 @@
 
 #include "devicetable.h"
 #include "hidbackend.h"
+#include "runtimepaths.h"
 
 #include <QFuture>
 #include <QList>
@@ -10,8 +11,6 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
-
-class QWidget;
 
 // Whether the most recent device check accepted the current device.
 extern bool deviceConnected;
@@ -67,7 +66,6 @@ public:
     void startMonitor(uint did);
     void deviceMonitor(uint did);
     HidDevice* openCurrentDevice(int index);
-    HidDevice* openEventInterface(int index);
     void closeCommandInterface();
     void closeEventInterface();
     // Stops the monitor and waits for its task (used by the host window's destructor).
@@ -94,7 +92,6 @@ public:
     // inherited start() slot; the thread then ends at once and the destructor waits for it.
     void run() override {}
 
-    QWidget* owner = nullptr;
     uint currentDevice = 1;
 
     // Report buffers, contiguous: id, command block, id, answer block, payload.
@@ -200,7 +197,7 @@ private:
     // lock first, then m_lock.
     QMutex m_commandUse;
     QMutex m_eventUse;
-    QString m_configPath = QStringLiteral("./modules/setting/apConfig.bin");
+    QString m_configPath = RuntimePaths::apConfigFile();
 
     enum class Interface { Command, Event };
     // With the interface's use lock held: the open handle of record `index`'s interface,
