@@ -17,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QSignalSpy>
+#include <QtConcurrent>
 #include <QtTest>
 #include <memory>
 
@@ -164,6 +165,32 @@ private slots:
         rig.macroReads(3);
         QVERIFY(rig.told.isEmpty());
         QCOMPARE(rig.status.state(), QStringLiteral("absent"));
+    }
+
+    // Reports reach the status in the order they happened, whichever thread sent them: a
+    // worker's "not answering" followed by the GUI thread's "answering" ends answering, and
+    // a check is not undone by reports queued before it.
+    void reportsKeepTheirOrder()
+    {
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        {
+            Hid_Thread hid;
+            myQQuickView view;
+            view.setHid(&hid);
+            ConnectionStatus* status = view.connectionStatus();
+            status->checked(true);
+            QtConcurrent::run([&hid] { emit hid.answeringChanged(false); }).waitForFinished();
+            emit hid.answeringChanged(true);
+            QCoreApplication::processEvents();
+            QCOMPARE(status->state(), QStringLiteral("connected"));
+
+            QtConcurrent::run([&hid] { emit hid.answeringChanged(false); }).waitForFinished();
+            status->checked(true);
+            QCoreApplication::processEvents();
+            QCOMPARE(status->state(), QStringLiteral("connected"));
+        }
+        Dialogs::install(nullptr);
     }
 
     void unsavedSettingsAreToldWithTheirFile()

@@ -1,5 +1,8 @@
 #include "connectionstatus.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 ConnectionStatus::ConnectionStatus(QObject* parent) : QObject(parent)
 {
     for (int i = 0; i < 3; ++i) {
@@ -30,6 +33,10 @@ void ConnectionStatus::setVirtual(bool isVirtual)
 
 void ConnectionStatus::checked(bool accepted)
 {
+    // Reports of exchanges that ended before this check are still queued for this object;
+    // they are older than the check and must not land after it (a stale "not answering"
+    // would undo the fresh start the check gives).
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // A check gives a stalled mouse another chance, like the transport does.
     const QString before = state();
     m_accepted = accepted;

@@ -19,9 +19,21 @@ struct DeviceDescriptor {
 };
 
 // Set by every reading of the table: command and answer blocks are scrambled on the wire.
+// Written on the GUI thread (device checks); pool exchanges read it through
+// currentScrambling(), never directly.
 extern bool isEncode;
 // The scrambling code in use: bytes 1..6 hold its six characters, bytes 0 and 7 stay 0.
+// Same rule as isEncode.
 extern unsigned char SecrecyCode[8];
+
+// isEncode and SecrecyCode as one consistent view. readDeviceTable() and loadSecrecyCode()
+// change them under the same lock, so an exchange running on the pool while a device check
+// loads another code never scrambles with half of each.
+struct Scrambling {
+    bool on = false;
+    unsigned char code[8] = {};
+};
+Scrambling currentScrambling();
 
 // Reads the device table (":/DevInfo.ini" by default) and the names from the application
 // configuration; sets isEncode.
