@@ -52,7 +52,7 @@ private slots:
         QFETCH(QStringList, present);
         QFETCH(QString, expected);
         QDir home(m_home.path());
-        for (const QString& name : {"Desktop", "Documents"}) {
+        for (const char* name : {"Desktop", "Documents"}) {
             QFile::remove(home.filePath(name));
             home.rmdir(name);
         }

@@ -1,5 +1,6 @@
 // The shipped language files: each one passes its own check and carries every text the
 // documents address, its messages and the mouse's button names.
+#include "connectionstatus.h"
 #include "hid_thread.h"
 #include "languagechecksum.h"
 #include "localization.h"
@@ -17,8 +18,9 @@ QString shippedFolder()
     return source.isEmpty() ? QStringLiteral("./modules/i18n") : source + "/modules/i18n";
 }
 
-// Texts the documents address: 1..114 from the built-in list, 115 and 116 the DPI labels.
-constexpr int kTextCount = 116;
+// Texts the documents address: 1..114 from the built-in list, 115 and 116 the DPI labels,
+// then the texts added after them (connection, hover and box texts, accessible names).
+constexpr int kTextCount = 196;
 // Button slots the mouse has; the others stay empty so the button page hides them.
 const QList<int> kMouseSlots = {0, 1, 2, 3, 4, 5, 6, 14, 15};
 
@@ -77,6 +79,25 @@ void TstLanguageFiles::file()
     // The picture warning's text is followed directly by the path: it must end in a
     // separator, not run into the path.
     QVERIFY(!loc.msg(3).at(loc.msg(3).size() - 1).isLetterOrNumber());
+    // Every failure the user is told of has its title and text in the language; the ones
+    // followed by a file end in a separator too.
+    const MessageTexts texts = [&loc](int i) { return loc.msg(i); };
+    for (int f = 0; f < ConnectionStatus::kFailureCount; ++f) {
+        const int title = ConnectionStatus::kFirstMessage + 2 * f;
+        QVERIFY2(!loc.msg(title).trimmed().isEmpty(), qPrintable(QString("message %1").arg(title)));
+        QVERIFY2(!loc.msg(title + 1).trimmed().isEmpty(),
+                 qPrintable(QString("message %1").arg(title + 1)));
+        const auto failure = ConnectionStatus::Failure(f);
+        if (failure == ConnectionStatus::Failure::NotSaved ||
+            failure == ConnectionStatus::Failure::LanguageRefused)
+            QVERIFY(!loc.msg(title + 1).at(loc.msg(title + 1).size() - 1).isLetterOrNumber());
+        // The English file says what the program says without one.
+        if (code == QLatin1String("031000")) {
+            const ConnectionStatus::Message english = ConnectionStatus::message(failure, {}, {});
+            QCOMPARE(ConnectionStatus::message(failure, {}, texts).title, english.title);
+            QCOMPARE(ConnectionStatus::message(failure, {}, texts).text, english.text);
+        }
+    }
 
     const QStringList names = loc.productLayoutStrings(code);
     QCOMPARE(names.size(), Localization::kSlotCount);

@@ -1,10 +1,15 @@
+#include "dialogs.h"
 #include "hid_thread.h"
 #include "hidbackend.h"
 #include "languagechecksum.h"
 #include "localization.h"
 #include "storefixture.h"
+#include "uitext.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -105,6 +110,10 @@ private slots:
     void sumCountsUtf16Units();
     void displayName_data();
     void displayName();
+    void nativeName_data();
+    void nativeName();
+    void backendTextsFollowTheLoadedLanguage();
+    void boxButtonsSpeakTheLanguage();
     void listsOnlyLoadableFiles();
     void globalStringsLayout();
     void missingFile();
@@ -203,6 +212,76 @@ void TstLocalization::displayName()
     QFETCH(int, country);
     QFETCH(QString, name);
     QCOMPARE(Localization::displayName(language, country), name);
+}
+
+void TstLocalization::nativeName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("simplified") << "025044" << QStringLiteral("简体中文");
+    QTest::newRow("traditional") << "025208" << QStringLiteral("繁體中文");
+    QTest::newRow("english") << "031000"
+                             << "ENGLISH";
+    QTest::newRow("french, accented capital") << "037000" << QStringLiteral("FRANÇAIS");
+    QTest::newRow("german") << "042000"
+                            << "DEUTSCH";
+    QTest::newRow("german of austria") << "042014" << QStringLiteral("ÖSTERREICHISCHES DEUTSCH");
+    QTest::newRow("a country Qt has no such language for")
+        << "042044" << QStringLiteral("DEUTSCH (CHINA)");
+    // Numbers Qt has no language for keep the English list name.
+    QTest::newRow("unknown language") << "999000" << Localization::displayName(999, 0);
+    QTest::newRow("invalid code") << "37000"
+                                  << "";
+    QTest::newRow("climbs out") << "../../"
+                                << "";
+}
+
+void TstLocalization::nativeName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QCOMPARE(Localization::nativeName(code), name);
+}
+
+// The texts the backend shows itself come from the language loaded last; where it has
+// none (a short or missing file, an empty entry), the English stands in.
+void TstLocalization::backendTextsFollowTheLoadedLanguage()
+{
+    QVariantMap v = goodLanguage("fr");
+    v["font/total"] = 165;
+    v["strings/162"] = QStringLiteral("Ouvrir un fichier");
+    v["strings/164"] = QStringLiteral("Profil");
+    v["strings/163"] = QStringLiteral("   ");
+    writeLanguageFile(m_folder + "/lang_037000.ini", v);
+    Localization loc(m_folder);
+
+    loc.globalStrings("037000");
+    QCOMPARE(UiText::get(UiText::OpenFile, "Open File"), QStringLiteral("Ouvrir un fichier"));
+    QCOMPARE(UiText::get(UiText::SaveFile, "Save File"), QStringLiteral("Save File"));
+    QCOMPARE(UiText::get(UiText::NoMouse, "No mouse"), QStringLiteral("No mouse"));
+    // The pattern of a filter stays as the file dialog needs it.
+    QCOMPARE(UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"),
+             QStringLiteral("Profil(*.pf)"));
+
+    loc.globalStrings("000000"); // no such file: English again
+    QCOMPARE(UiText::get(UiText::OpenFile, "Open File"), QStringLiteral("Open File"));
+}
+
+void TstLocalization::boxButtonsSpeakTheLanguage()
+{
+    QVariantMap v = goodLanguage("de");
+    v["font/total"] = 160;
+    v["strings/158"] = QStringLiteral("Jawohl");
+    v["strings/159"] = QStringLiteral("Abbrechen");
+    writeLanguageFile(m_folder + "/lang_042000.ini", v);
+    Localization loc(m_folder);
+    loc.globalStrings("042000");
+    const auto box = Dialogs::makeConfirmBox(nullptr, "T", "X");
+    QCOMPARE(box->button(QMessageBox::Ok)->text(), QStringLiteral("Jawohl"));
+    QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    // Still the safe default, whatever the words.
+    QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
+    loc.globalStrings("000000");
 }
 
 void TstLocalization::listsOnlyLoadableFiles()

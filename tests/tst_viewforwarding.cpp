@@ -389,6 +389,8 @@ QList<Row> rows()
          GET(localization()->globalStrings("031000"))},
         {"getProductLayoutStrings_Q7", GET(getProductLayoutStrings_Q7("042000")),
          GET(localization()->productLayoutStrings("042000"))},
+        {"getLanguageName", GET(getLanguageName("037000")),
+         [](myQQuickView&) { return QVariant(Localization::nativeName("037000")); }},
 
         // pointer settings
         {"getMsgAns_FoolProofing", GET(getMsgAns_FoolProofing()),

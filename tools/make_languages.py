@@ -57,7 +57,7 @@ SIMPLIFIED = [
     "网页主页", "网页后退", "网页前进", "网页停止", "网页刷新", "网页收藏夹",
     "按键", "宏", "颜色", "重置", "取消", "游戏模式", "删除", "剪切", "粘贴",
     "复制", "载入", "保存", "传感器",
-    "开机灯效", "闪烁", "滑行", "指尖流动", "垂直翻转", "悠悠球",
+    "灯光开启", "闪烁", "滑行", "指尖流动", "垂直翻转", "悠悠球",
     "连发键", "三连击", "DPI 切换",
     "按次数播放", "次", "持续重复", "按住时重复",
     "回报率", "指针速度", "滚轮滚动速度", "双击速度",
@@ -82,7 +82,7 @@ TRADITIONAL = [
     "網頁首頁", "網頁上一頁", "網頁下一頁", "網頁停止", "網頁重新整理", "網頁我的最愛",
     "按鍵", "巨集", "顏色", "重設", "取消", "遊戲模式", "刪除", "剪下", "貼上",
     "複製", "載入", "儲存", "感應器",
-    "開機燈效", "閃爍", "滑行", "指尖流動", "垂直翻轉", "溜溜球",
+    "燈光開啟", "閃爍", "滑行", "指尖流動", "垂直翻轉", "溜溜球",
     "連發鍵", "三連擊", "DPI 切換",
     "依次數播放", "次", "持續重複", "按住時重複",
     "回報率", "游標速度", "滾輪捲動速度", "按兩下速度",
@@ -108,7 +108,7 @@ GERMAN = [
     "WEB-FAVORITEN",
     "TASTE", "MAKRO", "FARBE", "ZURÜCKSETZEN", "ABBRECHEN", "SPIELMODUS", "LÖSCHEN",
     "AUSSCHNEIDEN", "EINFÜGEN", "KOPIEREN", "LADEN", "SPEICHERN", "SENSOR",
-    "LICHT BEIM EINSCHALTEN", "FUNKELN", "GLEITEN", "FINGERLAUF", "VERTIKAL KIPPEN", "JO-JO",
+    "BELEUCHTUNG AN", "FUNKELN", "GLEITEN", "FINGERLAUF", "VERTIKAL KIPPEN", "JO-JO",
     "DAUERFEUER", "DREIFACHKLICK", "DPI-WECHSEL",
     "NORMAL ABSPIELEN", "MAL", "STÄNDIG WIEDERHOLEN", "WIEDERHOLEN SOLANGE GEDRÜCKT",
     "ABFRAGERATE", "ZEIGERGESCHWINDIGKEIT", "SCROLLGESCHWINDIGKEIT",
@@ -126,7 +126,7 @@ FRENCH = [
     "ÉCLAIRCISSEMENT RÉACTIF", "NÉON", "CHENILLARD MULTICOLORE", "PLUIE",
     "CHENILLARD CIRCULAIRE", "PROJECTEUR", "ROTATION",
     "THÈME", "SON", "ANIMATIONS", "LANGUE", "ARRIÈRE-PLAN", "ACTIVÉ", "DÉSACTIVÉ",
-    "TEXTE", "TAILLE", "COULEUR", "LUMINOSITÉ", "NORMALE", "PLUS GRANDE",
+    "TEXTE", "TAILLE", "COULEUR", "LUMINOSITÉ", "NORMALE", "GRANDE",
     "THÈME 1", "THÈME 2", "THÈME 3", "THÈME 4", "THÈME 5",
     "MACRO", "ACTION", "CLAVIER", "SOURIS", "MULTIMÉDIA", "COMBINAISON", "MACRO",
     "GAUCHE", "DROIT", "MILIEU", "PRÉCÉDENT", "SUIVANT",
@@ -136,7 +136,7 @@ FRENCH = [
     "WEB ACTUALISER", "WEB FAVORIS",
     "TOUCHE", "MACRO", "COULEUR", "RÉINITIALISER", "ANNULER", "MODE JEU", "SUPPRIMER",
     "COUPER", "COLLER", "COPIER", "CHARGER", "ENREGISTRER", "CAPTEUR",
-    "LUMIÈRE AU DÉMARRAGE", "SCINTILLEMENT", "GLISSEMENT", "DOIGTS EN MOUVEMENT",
+    "ÉCLAIRAGE ACTIVÉ", "SCINTILLEMENT", "GLISSEMENT", "DOIGTS EN MOUVEMENT",
     "BASCULE VERTICALE", "YO-YO",
     "TIR RAPIDE", "TRIPLE CLIC", "CHANGEMENT DPI",
     "LECTURE NORMALE", "FOIS", "RÉPÉTER EN CONTINU", "RÉPÉTER TANT QU'APPUYÉ",
@@ -146,6 +146,167 @@ FRENCH = [
     "MOLETTE HAUT", "MOLETTE BAS", "CONTRÔLE LUMIÈRE", "RENOMMER", "TOUT RÉINITIALISER",
     "TOUT ENREGISTRER",
     "DPI +", "DPI -",
+]
+
+# Texts 117 onwards, added after the first table: one row per text, in the order English,
+# Simplified Chinese, Traditional Chinese, German, French. The English text is also the
+# fallback the program shows when a language file lacks the entry. "%1" stands for a number
+# or a name the program fills in.
+ADDED = [
+    # 117: the recording stopped at the most lines a macro keeps
+    ("Recording stopped: a macro keeps at most %1 actions.",
+     "录制已停止：一个宏最多保存 %1 个动作。", "錄製已停止：一個巨集最多儲存 %1 個動作。",
+     "Aufnahme beendet: Ein Makro fasst höchstens %1 Aktionen.",
+     "Enregistrement arrêté : une macro contient au plus %1 actions."),
+    # 118..125: the connection indicator and its hover texts
+    ("VIRTUAL MOUSE", "虚拟鼠标", "虛擬滑鼠", "VIRTUELLE MAUS", "SOURIS VIRTUELLE"),
+    ("CONNECTED", "已连接", "已連線", "VERBUNDEN", "CONNECTÉE"),
+    ("NO MOUSE", "未连接鼠标", "未連接滑鼠", "KEINE MAUS", "AUCUNE SOURIS"),
+    ("NOT ANSWERING", "无响应", "無回應", "ANTWORTET NICHT", "NE RÉPOND PAS"),
+    ("The mouse is connected.", "鼠标已连接。", "滑鼠已連線。", "Die Maus ist verbunden.",
+     "La souris est connectée."),
+    ("A virtual mouse stands in for the real one: nothing is sent to a device.",
+     "正在使用虚拟鼠标：不会向任何设备发送数据。", "正在使用虛擬滑鼠：不會向任何裝置傳送資料。",
+     "Eine virtuelle Maus ersetzt die echte: Es wird nichts an ein Gerät gesendet.",
+     "Une souris virtuelle remplace la vraie : rien n'est envoyé à un appareil."),
+    ("The mouse is not answering: unplug it and plug it in again.",
+     "鼠标无响应：请拔下后重新插入。", "滑鼠無回應：請拔下後重新插入。",
+     "Die Maus antwortet nicht: Ziehen Sie sie ab und stecken Sie sie wieder ein.",
+     "La souris ne répond pas : débranchez-la puis rebranchez-la."),
+    ("No mouse found: plug the mouse in.", "未找到鼠标：请插入鼠标。", "找不到滑鼠：請插入滑鼠。",
+     "Keine Maus gefunden: Schließen Sie die Maus an.",
+     "Aucune souris trouvée : branchez la souris."),
+    # 126: the busy overlay while settings go to the mouse
+    ("SENDING TO THE MOUSE", "正在写入鼠标", "正在寫入滑鼠", "WIRD AN DIE MAUS GESENDET",
+     "ENVOI À LA SOURIS"),
+    # 127..129: words of the key, fire and delay fields
+    ("PRESS ANY", "请按键", "請按鍵", "DRÜCKEN", "APPUYEZ"),
+    ("FIRE", "连发", "連發", "FEUER", "TIR"),
+    ("DELAY", "延迟", "延遲", "PAUSE", "DÉLAI"),
+    # 130: hover text of a pointer setting the desktop has no place for
+    ("Kept with the profile, but this desktop has no setting for it.",
+     "已保存在配置文件中，但此桌面没有对应的设置。", "已儲存在設定檔中，但此桌面沒有對應的設定。",
+     "Wird im Profil gespeichert, aber dieser Desktop hat keine Einstellung dafür.",
+     "Conservé dans le profil, mais ce bureau n'a pas de réglage pour cela."),
+    # 131: a thirteenth macro
+    ("All twelve macro slots of the mouse are in use. Take a macro off another button first.",
+     "鼠标的十二个宏位置已全部占用。请先从其他按键上移除一个宏。",
+     "滑鼠的十二個巨集位置已全部占用。請先從其他按鍵上移除一個巨集。",
+     "Alle zwölf Makroplätze der Maus sind belegt. Nehmen Sie zuerst einer anderen Taste "
+     "ihr Makro.",
+     "Les douze emplacements de macro de la souris sont occupés. Retirez d'abord la macro "
+     "d'un autre bouton."),
+    # 132..157: names a screen reader speaks
+    ("Logo", "标志", "標誌", "Logo", "Logo"),
+    ("Settings", "设置", "設定", "Einstellungen", "Paramètres"),
+    ("Button", "按键", "按鍵", "Taste", "Bouton"),
+    ("Function", "功能", "功能", "Funktion", "Fonction"),
+    ("Function code", "功能代码", "功能代碼", "Funktionscode", "Code de fonction"),
+    ("Mouse function", "鼠标功能", "滑鼠功能", "Mausfunktion", "Fonction souris"),
+    ("Media function", "多媒体功能", "多媒體功能", "Medienfunktion", "Fonction multimédia"),
+    ("Modifier", "修饰键", "輔助鍵", "Zusatztaste", "Touche de modification"),
+    ("First key", "第一个键", "第一個鍵", "Erste Taste", "Première touche"),
+    ("Second key", "第二个键", "第二個鍵", "Zweite Taste", "Deuxième touche"),
+    ("Macro file", "宏文件", "巨集檔案", "Makrodatei", "Fichier de macro"),
+    ("Mouse target", "鼠标目标", "滑鼠目標", "Mausziel", "Cible souris"),
+    ("Fire target", "连发目标", "連發目標", "Feuerziel", "Cible du tir"),
+    ("Key target", "按键目标", "按鍵目標", "Tastenziel", "Touche cible"),
+    ("Repetitions", "重复次数", "重複次數", "Wiederholungen", "Répétitions"),
+    ("Add", "添加", "新增", "Hinzufügen", "Ajouter"),
+    ("Record", "录制", "錄製", "Aufnehmen", "Enregistrer"),
+    ("Delete action", "删除动作", "刪除動作", "Aktion löschen", "Supprimer l'action"),
+    ("Add mouse button", "添加鼠标按键", "新增滑鼠按鍵", "Maustaste hinzufügen",
+     "Ajouter un bouton de souris"),
+    ("Mouse button", "鼠标按键", "滑鼠按鍵", "Maustaste", "Bouton de souris"),
+    ("Add key", "添加按键", "新增按鍵", "Taste hinzufügen", "Ajouter une touche"),
+    ("Add delay", "添加延迟", "新增延遲", "Pause hinzufügen", "Ajouter un délai"),
+    ("Colour number %1", "颜色编号 %1", "顏色編號 %1", "Farbnummer %1", "Numéro de couleur %1"),
+    ("Change value %1", "更改数值 %1", "變更數值 %1", "Wert %1 ändern", "Modifier la valeur %1"),
+    ("Colour strip", "色条", "色條", "Farbleiste", "Bande de couleurs"),
+    ("Slider", "滑块", "滑桿", "Schieberegler", "Curseur"),
+    # 158..166: buttons and titles of boxes and file dialogs
+    ("OK", "确定", "確定", "OK", "OK"),
+    ("Cancel", "取消", "取消", "Abbrechen", "Annuler"),
+    ("PROFILE", "配置文件", "設定檔", "PROFIL", "PROFIL"),
+    ("SETTINGS", "设置", "設定", "EINSTELLUNGEN", "PARAMÈTRES"),
+    ("Open File", "打开文件", "開啟檔案", "Datei öffnen", "Ouvrir un fichier"),
+    ("Save File", "保存文件", "儲存檔案", "Datei speichern", "Enregistrer le fichier"),
+    ("Profile", "配置文件", "設定檔", "Profil", "Profil"),
+    ("Image Files", "图片文件", "圖片檔案", "Bilddateien", "Fichiers image"),
+    ("Macro", "宏", "巨集", "Makro", "Macro"),
+    # 167..180: files refused or not written: what did not happen, then why
+    ("The profile file was not imported", "配置文件未导入", "設定檔未匯入",
+     "Die Profildatei wurde nicht importiert", "Le fichier de profil n'a pas été importé"),
+    ("The profile was not exported", "配置文件未导出", "設定檔未匯出",
+     "Das Profil wurde nicht exportiert", "Le profil n'a pas été exporté"),
+    ("The profile was not reset", "配置文件未重置", "設定檔未重設",
+     "Das Profil wurde nicht zurückgesetzt", "Le profil n'a pas été réinitialisé"),
+    ("The macro file was not imported", "宏文件未导入", "巨集檔案未匯入",
+     "Die Makrodatei wurde nicht importiert", "Le fichier de macro n'a pas été importé"),
+    ("The macro was not exported", "宏未导出", "巨集未匯出", "Das Makro wurde nicht exportiert",
+     "La macro n'a pas été exportée"),
+    ("The macro file was not read", "宏文件未读取", "巨集檔案未讀取",
+     "Die Makrodatei wurde nicht gelesen", "Le fichier de macro n'a pas été lu"),
+    ("The settings were not reset", "设置未重置", "設定未重設",
+     "Die Einstellungen wurden nicht zurückgesetzt", "Les paramètres n'ont pas été réinitialisés"),
+    ("this file could not be written (is the disk full or read-only?)",
+     "无法写入此文件（磁盘是否已满或只读？）", "無法寫入此檔案（磁碟是否已滿或唯讀？）",
+     "diese Datei konnte nicht geschrieben werden (ist der Datenträger voll oder "
+     "schreibgeschützt?)",
+     "ce fichier n'a pas pu être écrit (le disque est-il plein ou en lecture seule ?)"),
+    ("this is not a plain file", "这不是普通文件", "這不是一般檔案", "dies ist keine normale Datei",
+     "ce n'est pas un fichier ordinaire"),
+    ("this file is too large to be a settings file (more than %1 KiB)",
+     "此文件过大，不是设置文件（超过 %1 KiB）", "此檔案過大，不是設定檔（超過 %1 KiB）",
+     "diese Datei ist zu groß für eine Einstellungsdatei (mehr als %1 KiB)",
+     "ce fichier est trop grand pour un fichier de paramètres (plus de %1 Kio)"),
+    ("this file could not be read", "无法读取此文件", "無法讀取此檔案",
+     "diese Datei konnte nicht gelesen werden", "ce fichier n'a pas pu être lu"),
+    ("this file holds a value that cannot be read (damaged or crafted data)",
+     "此文件包含无法读取的值（数据已损坏或被篡改）", "此檔案包含無法讀取的值（資料已損毀或遭竄改）",
+     "diese Datei enthält einen Wert, der nicht gelesen werden kann (beschädigte oder "
+     "manipulierte Daten)",
+     "ce fichier contient une valeur illisible (données endommagées ou falsifiées)"),
+    ("this is not a settings file", "这不是设置文件", "這不是設定檔",
+     "dies ist keine Einstellungsdatei", "ce n'est pas un fichier de paramètres"),
+    ("This name cannot be used for a macro.", "此名称不能用作宏名称。", "此名稱不能用作巨集名稱。",
+     "Dieser Name kann für ein Makro nicht verwendet werden.",
+     "Ce nom ne peut pas être utilisé pour une macro."),
+    # 181: a macro longer than the mouse keeps
+    ("Out of memory,\nsome command line has been cut.", "存储空间不足，\n部分命令行已被截断。",
+     "儲存空間不足，\n部分命令列已被截斷。",
+     "Speicher voll,\neinige Befehlszeilen wurden abgeschnitten.",
+     "Mémoire pleine,\ncertaines lignes de commande ont été coupées."),
+    # 182: notices that arrived while one is shown
+    ("Further notices not shown: %1", "未显示的其他通知：%1", "未顯示的其他通知：%1",
+     "Weitere nicht angezeigte Mitteilungen: %1", "Autres avis non affichés : %1"),
+    # 183: start without a mouse
+    ("No Q7 mouse was found.\n\nConnect the mouse and start q7config again, or try the "
+     "program on the virtual mouse:\n\n    q7config --demo",
+     "未找到 Q7 鼠标。\n\n请连接鼠标后重新启动 q7config，或在虚拟鼠标上试用本程序：\n\n"
+     "    q7config --demo",
+     "找不到 Q7 滑鼠。\n\n請連接滑鼠後重新啟動 q7config，或在虛擬滑鼠上試用本程式：\n\n"
+     "    q7config --demo",
+     "Es wurde keine Q7-Maus gefunden.\n\nSchließen Sie die Maus an und starten Sie q7config "
+     "erneut, oder probieren Sie das Programm mit der virtuellen Maus aus:\n\n"
+     "    q7config --demo",
+     "Aucune souris Q7 n'a été trouvée.\n\nBranchez la souris et relancez q7config, ou "
+     "essayez le programme avec la souris virtuelle :\n\n    q7config --demo"),
+    # 184..195: more names a screen reader speaks, in the case of a sentence
+    ("Key", "按键", "按鍵", "Taste", "Touche"),
+    ("Times", "次数", "次數", "Anzahl", "Nombre de fois"),
+    ("Fire key", "连发键", "連發鍵", "Dauerfeuer-Taste", "Touche de tir"),
+    ("Speed", "速度", "速度", "Tempo", "Vitesse"),
+    ("Delete", "删除", "刪除", "Löschen", "Supprimer"),
+    ("Stop", "停止", "停止", "Stopp", "Arrêter"),
+    ("Cut", "剪切", "剪下", "Ausschneiden", "Couper"),
+    ("Paste", "粘贴", "貼上", "Einfügen", "Coller"),
+    ("Copy", "复制", "複製", "Kopieren", "Copier"),
+    ("Delay", "延迟", "延遲", "Pause", "Délai"),
+    ("Mouse", "鼠标", "滑鼠", "Maus", "Souris"),
+    ("Colour", "颜色", "顏色", "Farbe", "Couleur"),
+    # 196: the button that closes the program
+    ("Close", "关闭", "關閉", "Schließen", "Fermer"),
 ]
 
 # msg/0..5: macro too long (title, text); unreadable picture (title, text followed by the
@@ -200,6 +361,72 @@ MESSAGES = {
     ],
 }
 
+# msg/6 onwards: the failures the user is told of, a title and a text each, in the order
+# change not taken, mouse not answering, settings not saved (followed by the file), language
+# file altered (followed by the file), mouse unplugged.
+FAILURES = {
+    "en": [
+        ('Change not taken',
+         'The mouse did not take the last change. Check that it is plugged in, then make the change again.'),
+        ('Mouse not answering',
+         'The mouse stopped answering. Settings shown may not be the ones it holds; unplug it and plug it in again.'),
+        ('Settings not saved',
+         'The settings could not be saved: '),
+        ('Language file altered',
+         'The texts of the language file do not match its checksum, so no setting is sent to the mouse. Choose another language, or reinstall the program to restore the file: '),
+        ('Mouse unplugged',
+         'The mouse was unplugged. Plug it in again to go on setting it up.'),
+    ],
+    "zh_CN": [
+        ('更改未生效',
+         '鼠标未接受上一次更改。请检查鼠标是否已插好，然后重新更改。'),
+        ('鼠标无响应',
+         '鼠标已停止响应。显示的设置可能与鼠标中的不同；请拔下后重新插入。'),
+        ('设置未保存',
+         '无法保存设置：'),
+        ('语言文件已被修改',
+         '语言文件的文字与其校验值不符，因此不会向鼠标发送任何设置。请选择其他语言，或重新安装本程序以恢复该文件：'),
+        ('鼠标已拔出',
+         '鼠标已被拔出。请重新插入后继续设置。'),
+    ],
+    "zh_TW": [
+        ('變更未生效',
+         '滑鼠未接受上一次變更。請檢查滑鼠是否已插好，然後重新變更。'),
+        ('滑鼠無回應',
+         '滑鼠已停止回應。顯示的設定可能與滑鼠中的不同；請拔下後重新插入。'),
+        ('設定未儲存',
+         '無法儲存設定：'),
+        ('語言檔案已被修改',
+         '語言檔案的文字與其檢查值不符，因此不會向滑鼠傳送任何設定。請選擇其他語言，或重新安裝本程式以還原該檔案：'),
+        ('滑鼠已拔出',
+         '滑鼠已被拔出。請重新插入後繼續設定。'),
+    ],
+    "de": [
+        ('Änderung nicht übernommen',
+         'Die Maus hat die letzte Änderung nicht übernommen. Prüfen Sie, ob sie angeschlossen ist, und nehmen Sie die Änderung erneut vor.'),
+        ('Maus antwortet nicht',
+         'Die Maus antwortet nicht mehr. Die angezeigten Einstellungen sind vielleicht nicht die, die sie hält; ziehen Sie sie ab und stecken Sie sie wieder ein.'),
+        ('Einstellungen nicht gespeichert',
+         'Die Einstellungen konnten nicht gespeichert werden: '),
+        ('Sprachdatei verändert',
+         'Die Texte der Sprachdatei passen nicht zu ihrer Prüfsumme, daher wird keine Einstellung an die Maus gesendet. Wählen Sie eine andere Sprache oder installieren Sie das Programm neu, um die Datei wiederherzustellen: '),
+        ('Maus abgezogen',
+         'Die Maus wurde abgezogen. Stecken Sie sie wieder ein, um mit der Einrichtung fortzufahren.'),
+    ],
+    "fr": [
+        ('Modification non prise en compte',
+         "La souris n'a pas pris en compte la dernière modification. Vérifiez qu'elle est branchée, puis refaites la modification."),
+        ('La souris ne répond pas',
+         "La souris ne répond plus. Les paramètres affichés ne sont peut-être pas ceux qu'elle contient ; débranchez-la puis rebranchez-la."),
+        ('Paramètres non enregistrés',
+         "Les paramètres n'ont pas pu être enregistrés : "),
+        ('Fichier de langue modifié',
+         "Les textes du fichier de langue ne correspondent pas à sa somme de contrôle, aucun réglage n'est donc envoyé à la souris. Choisissez une autre langue, ou réinstallez le programme pour restaurer le fichier : "),
+        ('Souris débranchée',
+         'La souris a été débranchée. Rebranchez-la pour continuer à la configurer.'),
+    ],
+}
+
 # Names of the button slots the mouse has (0..6, 14, 15); every other slot stays empty,
 # which hides it on the button page.
 SLOTS = {
@@ -229,13 +456,16 @@ LANGUAGES = [
 
 SLOT_SECTION = "Q7_5B7E20D"
 SLOT_COUNT = 16
-TEXT_COUNT = 116
+TEXT_COUNT = 116 + len(ADDED)
+ADDED_COLUMN = {"en": 0, "zh_CN": 1, "zh_TW": 2, "de": 3, "fr": 4}
 
 
 def quote(text):
     # Always quoted: keeps commas from turning a text into a list and keeps leading and
     # trailing spaces (a message that is followed by a path ends in one).
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+    # A line break becomes the escape QSettings reads back as one.
+    return ('"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n")
+            + '"')
 
 
 def render(family, texts, messages, slots, cs):
@@ -262,17 +492,19 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "modules", "i18n"))
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for code, family, texts, key in LANGUAGES:
-        if len(texts) != TEXT_COUNT or len(MESSAGES[key]) != 6:
+    for code, family, first, key in LANGUAGES:
+        texts = first + [row[ADDED_COLUMN[key]] for row in ADDED]
+        if len(texts) != TEXT_COUNT or len(MESSAGES[key]) != 6 or len(FAILURES[key]) != 5:
             sys.exit("lang_%s: %d texts, %d messages" % (code, len(texts), len(MESSAGES[key])))
+        messages = MESSAGES[key] + [m for pair in FAILURES[key] for m in pair]
         path = os.path.join(args.out, "lang_%s.ini" % code)
         # First without a check value, then with the one the tool reads off that file.
-        write_atomic(path, render(family, texts, MESSAGES[key], SLOTS[key], ""))
+        write_atomic(path, render(family, texts, messages, SLOTS[key], ""))
         cs = subprocess.run([args.langcs, path], check=True, capture_output=True,
                             text=True).stdout.strip()
         if not cs.isdigit():
             sys.exit("langcs gave %r for %s" % (cs, path))
-        write_atomic(path, render(family, texts, MESSAGES[key], SLOTS[key], cs))
+        write_atomic(path, render(family, texts, messages, SLOTS[key], cs))
         subprocess.run([args.langcs, "--check", path], check=True)
         print("%s  cs=%s" % (path, cs))
 

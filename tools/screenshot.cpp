@@ -1,8 +1,10 @@
 // Renders the configurator's window to a PNG without a screen: the whole program on the
 // virtual mouse, in the given skin, with the start-up animation finished and one page open.
-//   screenshot RUNTIME_DIR OUT.png [SKIN] [PAGE]
+//   screenshot RUNTIME_DIR OUT.png [SKIN] [PAGE] [LANGUAGE] [SIZE]
 // RUNTIME_DIR is the folder that holds modules/ (the build tree); PAGE 0..3 is KEY, MACRO,
-// COLOR, SENSOR, -1 for none. tools/screenshots.sh makes the README's pictures with it.
+// COLOR, SENSOR, 4 the settings panel, -1 for none; LANGUAGE the row of the language list
+// (-1 keeps the stored one); SIZE 0 normal, 1 larger text (-1 keeps the stored one).
+// tools/screenshots.sh makes the README's pictures with it.
 #include "connectionstatus.h"
 #include "myqquickview.h"
 #include "ui_controler.h"
@@ -31,7 +33,8 @@ QObject* scene(Widget& w, const char* name)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screenshot RUNTIME_DIR OUT.png [SKIN] [PAGE]\n");
+        std::fprintf(stderr,
+                     "usage: screenshot RUNTIME_DIR OUT.png [SKIN] [PAGE] [LANGUAGE] [SIZE]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -44,6 +47,8 @@ int main(int argc, char** argv)
     }
     const int skin = argc > 3 ? atoi(argv[3]) : 1;
     const int page = argc > 4 ? atoi(argv[4]) : 3;
+    const int language = argc > 5 ? atoi(argv[5]) : -1;
+    const int size = argc > 6 ? atoi(argv[6]) : -1;
 
     VirtualMouse mouse;
     Widget w;
@@ -57,10 +62,17 @@ int main(int argc, char** argv)
     if (QObject* settings = scene(w, "_Page_Globalsetting")) {
         QMetaObject::invokeMethod(settings, "setSkinNumber", Q_ARG(QVariant, skin));
         settings->setProperty("_AnimationSpeed", 10);
+        if (language >= 0)
+            QMetaObject::invokeMethod(settings, "chooseLanguage", Q_ARG(QVariant, language));
+        if (size >= 0)
+            QMetaObject::invokeMethod(settings, "chooseSize", Q_ARG(QVariant, size));
     }
     QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
     QTest::qWait(3000);
-    if (page >= 0) {
+    if (page == 4) {
+        if (QObject* bar = scene(w, "upItem"))
+            QMetaObject::invokeMethod(bar, "openSettings");
+    } else if (page >= 0) {
         if (QObject* menu = scene(w, "fnItem"))
             menu->setProperty("currentIndex", page);
         if (QObject* pages = scene(w, "pageArea"))

@@ -3,6 +3,7 @@
 #include "hid_thread.h"
 #include "languagechecksum.h"
 #include "settingsfile.h"
+#include "uitext.h"
 
 #include <QDir>
 #include <QLocale>
@@ -64,6 +65,43 @@ QString Localization::displayName(int language, int country)
     return name;
 }
 
+namespace
+{
+
+QLocale localeOf(const QString& code)
+{
+    return QLocale(QLocale::Language(code.leftRef(3).toInt()),
+                   QLocale::Country(code.midRef(3).toInt()));
+}
+
+} // namespace
+
+QString Localization::localeName(const QString& code)
+{
+    return isValidCode(code) ? localeOf(code).name() : QString();
+}
+
+QString Localization::nativeName(const QString& code)
+{
+    if (!isValidCode(code))
+        return {};
+    const int language = code.leftRef(3).toInt();
+    const int country = code.midRef(3).toInt();
+    const QLocale locale = localeOf(code);
+    // Qt's name already tells the variant where a country makes one ("简体中文",
+    // "ÖSTERREICHISCHES DEUTSCH"). English without a country has no name of its own there
+    // ("American English"), and a number Qt does not know falls back to another language:
+    // both keep the English list name.
+    if (locale.language() != QLocale::Language(language) || locale.nativeLanguageName().isEmpty() ||
+        (language == QLocale::English && country == kCountryNone))
+        return displayName(language, country);
+    QString name = locale.nativeLanguageName().toUpper();
+    if (country != kCountryNone && locale.country() != QLocale::Country(country))
+        name += QStringLiteral(" (") +
+                QLocale::countryToString(QLocale::Country(country)).toUpper() + QLatin1Char(')');
+    return name;
+}
+
 QString Localization::filePath(const QString& code) const
 {
     if (!isValidCode(code))
@@ -113,6 +151,7 @@ QStringList Localization::globalStrings(const QString& code)
     }
     // An invalid code loads nothing, so it never counts as a good file.
     m_checksumOk = !path.isEmpty() && stored == computed;
+    UiText::setLoaded(strings, localeName(code));
     languageChecksumOk = m_checksumOk;
     return strings;
 }

@@ -60,6 +60,11 @@ public:
     static bool isValidCode(const QString& code);
     // "CHINESE (Simp)", "CHINESE (Trad)", "GERMAN", "FRENCH (CANADA)", ...
     static QString displayName(int language, int country);
+    // The language of a valid code named in its own language, upper case where the script
+    // has cases: "DEUTSCH", "FRANÇAIS", "简体中文". Empty for an invalid code.
+    static QString nativeName(const QString& code);
+    // Locale name of a valid code ("de_DE", "zh_TW"); empty for an invalid code.
+    static QString localeName(const QString& code);
     // Path of the file of a valid code; empty for an invalid one.
     QString filePath(const QString& code) const;
 

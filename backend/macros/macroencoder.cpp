@@ -1,4 +1,5 @@
 #include "macroencoder.h"
+#include "uitext.h"
 
 #include "dialogs.h"
 #include "keynames.h"
@@ -169,8 +170,9 @@ void MacroEncoder::ui_13H_SetMacroKey(const QVariant& macroId, const QVariant& n
     bool cut = false;
     QByteArray bytes = mouseMacro(sequence, quint16(m_library->storedRepeat(macro)), &cut);
     if (cut)
-        Dialogs::instance().warning(nullptr, tr("MACRO"),
-                                    tr("Out of memory,\nsome command line has been cut."));
+        Dialogs::instance().warning(
+            nullptr, UiText::get(UiText::Macro, "MACRO"),
+            UiText::get(UiText::MacroCut, "Out of memory,\nsome command line has been cut."));
     if (m_sendMouse)
         m_sendMouse(uchar(macroId.toUInt()), reinterpret_cast<uchar*>(bytes.data()));
 }

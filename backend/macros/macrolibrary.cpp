@@ -1,4 +1,5 @@
 #include "macrolibrary.h"
+#include "uitext.h"
 
 #include "atomicfile.h"
 #include "dialogs.h"
@@ -18,7 +19,6 @@ namespace
 
 const QString kExtension = QStringLiteral(".bin");
 const QString kExchangeExtension = QStringLiteral(".mc");
-const QString kExchangeFilter = QStringLiteral("Macro(*.mc)");
 
 // The settings of one macro file, read only when the file passes the checks of what the
 // program reads; otherwise reads give the defaults and writes fail. All changes of one
@@ -147,8 +147,9 @@ bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& n
     const QString from = oldName.toString();
     const QString to = newName.toString();
     if (!isSafeName(to)) {
-        Dialogs::instance().warning(m_dialogParent, tr("MACRO"),
-                                    tr("This name cannot be used for a macro."));
+        Dialogs::instance().warning(
+            m_dialogParent, UiText::get(UiText::Macro, "MACRO"),
+            UiText::get(UiText::BadMacroName, "This name cannot be used for a macro."));
         return false;
     }
     if (!exists(from))
@@ -273,8 +274,9 @@ bool MacroLibrary::loadMacroIniFromFile(const QVariant& name)
     const QString n = name.toString();
     if (filePath(n).isEmpty())
         return false;
-    const QString source = Dialogs::instance().openFileName(m_dialogParent, tr("Open File"),
-                                                            ExportName::folder(), kExchangeFilter);
+    const QString source = Dialogs::instance().openFileName(
+        m_dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
+        UiText::filter(UiText::MacroFiles, "Macro", "*.mc"));
     if (source.isEmpty() || !exists(n))
         return false;
     QString error;
@@ -306,9 +308,10 @@ bool MacroLibrary::saveMacroIniToFile(const QVariant& name)
     const QString n = name.toString();
     if (!exists(n))
         return false;
-    const QString chosen = Dialogs::instance().saveFileName(
-        m_dialogParent, tr("Save File"), ExportName::suggestion(n, kExchangeExtension),
-        kExchangeFilter);
+    const QString chosen =
+        Dialogs::instance().saveFileName(m_dialogParent, UiText::get(UiText::SaveFile, "Save File"),
+                                         ExportName::suggestion(n, kExchangeExtension),
+                                         UiText::filter(UiText::MacroFiles, "Macro", "*.mc"));
     if (chosen.isEmpty())
         return false;
     const QString target = ExportName::withExtension(chosen, kExchangeExtension);

@@ -1,13 +1,24 @@
 #include "dialogs.h"
 
 #include "noticebox.h"
+#include "uitext.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
 namespace
 {
+
+// The box's buttons speak the program's language, not the system's.
+void nameButtons(QMessageBox& box)
+{
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+        ok->setText(UiText::get(UiText::Ok, "OK"));
+    if (QAbstractButton* cancel = box.button(QMessageBox::Cancel))
+        cancel->setText(UiText::get(UiText::CancelButton, "Cancel"));
+}
 
 class QtDialogs : public Dialogs
 {
@@ -70,6 +81,7 @@ std::unique_ptr<QMessageBox> Dialogs::makeWarningBox(QWidget* parent, const QStr
     auto box =
         std::make_unique<QMessageBox>(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     box->setTextFormat(Qt::PlainText);
+    nameButtons(*box);
     return box;
 }
 
@@ -82,6 +94,7 @@ std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QStr
     // Left alone, the box makes its accepting button the default.
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);
+    nameButtons(*box);
     return box;
 }
 

@@ -1,8 +1,8 @@
 #include "filewarning.h"
+#include "uitext.h"
 
 #include "dialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace
@@ -10,11 +10,6 @@ namespace
 
 constexpr int kMsgFileTitle = 2;
 constexpr int kMsgFileText = 3;
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("FileWarning", text);
-}
 
 } // namespace
 
@@ -36,13 +31,13 @@ QString refusalTitle(FileKind kind)
     case FileKind::ProfileImport:
     case FileKind::ProfileExport:
     case FileKind::ProfileReset:
-        return tr("PROFILE");
+        return UiText::get(UiText::ProfileTitle, "PROFILE");
     case FileKind::MacroImport:
     case FileKind::MacroExport:
     case FileKind::MacroRead:
-        return tr("MACRO");
+        return UiText::get(UiText::Macro, "MACRO");
     case FileKind::ConfigurationReset:
-        return tr("SETTINGS");
+        return UiText::get(UiText::SettingsTitle, "SETTINGS");
     }
     return QString();
 }
@@ -52,47 +47,51 @@ QString refusalText(FileKind kind, SettingsFile::Refusal why, const QString& pat
     QString what;
     switch (kind) {
     case FileKind::ProfileImport:
-        what = tr("The profile file was not imported");
+        what = UiText::get(UiText::ProfileNotImported, "The profile file was not imported");
         break;
     case FileKind::ProfileExport:
-        what = tr("The profile was not exported");
+        what = UiText::get(UiText::ProfileNotExported, "The profile was not exported");
         break;
     case FileKind::ProfileReset:
-        what = tr("The profile was not reset");
+        what = UiText::get(UiText::ProfileNotReset, "The profile was not reset");
         break;
     case FileKind::MacroImport:
-        what = tr("The macro file was not imported");
+        what = UiText::get(UiText::MacroNotImported, "The macro file was not imported");
         break;
     case FileKind::MacroExport:
-        what = tr("The macro was not exported");
+        what = UiText::get(UiText::MacroNotExported, "The macro was not exported");
         break;
     case FileKind::MacroRead:
-        what = tr("The macro file was not read");
+        what = UiText::get(UiText::MacroNotRead, "The macro file was not read");
         break;
     case FileKind::ConfigurationReset:
-        what = tr("The settings were not reset");
+        what = UiText::get(UiText::SettingsNotReset, "The settings were not reset");
         break;
     }
     QString reason;
     switch (why) {
     case SettingsFile::Refusal::None:
-        reason = tr("this file could not be written (is the disk full or read-only?)");
+        reason = UiText::get(UiText::NotWritten,
+                             "this file could not be written (is the disk full or read-only?)");
         break;
     case SettingsFile::Refusal::NotAFile:
-        reason = tr("this is not a plain file");
+        reason = UiText::get(UiText::NotPlainFile, "this is not a plain file");
         break;
     case SettingsFile::Refusal::TooLarge:
-        reason = tr("this file is too large to be a settings file (more than %1 KiB)")
+        reason = UiText::get(UiText::TooLarge,
+                             "this file is too large to be a settings file (more than %1 KiB)")
                      .arg(SettingsFile::kMaxFileSize / 1024);
         break;
     case SettingsFile::Refusal::Unreadable:
-        reason = tr("this file could not be read");
+        reason = UiText::get(UiText::NotReadable, "this file could not be read");
         break;
     case SettingsFile::Refusal::UnsafeValue:
-        reason = tr("this file holds a value that cannot be read (damaged or crafted data)");
+        reason =
+            UiText::get(UiText::UnsafeValue,
+                        "this file holds a value that cannot be read (damaged or crafted data)");
         break;
     case SettingsFile::Refusal::NotSettings:
-        reason = tr("this is not a settings file");
+        reason = UiText::get(UiText::NotSettings, "this is not a settings file");
         break;
     }
     return what + QStringLiteral(": ") + reason + QStringLiteral(".\n") +

@@ -1,4 +1,5 @@
 #include "noticebox.h"
+#include "uitext.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ NoticeBox::NoticeBox(const QString& title, const QString& text, QWidget* parent)
     m_more->setTextFormat(Qt::PlainText);
     m_more->hide();
 
-    m_ok = new QPushButton(tr("OK"), this);
+    m_ok = new QPushButton(UiText::get(UiText::Ok, "OK"), this);
     // Neither the dialog nor the focused button may turn OK into the default.
     m_ok->setAutoDefault(false);
     m_ok->setDefault(false);
@@ -88,7 +89,8 @@ void NoticeBox::addNotice(const QString& text)
         m_text->appendPlainText(kept);
     } else {
         ++m_unshown;
-        m_more->setText(tr("Further notices not shown: %1").arg(m_unshown));
+        m_more->setText(
+            UiText::get(UiText::FurtherNotices, "Further notices not shown: %1").arg(m_unshown));
         m_more->show();
         return;
     }

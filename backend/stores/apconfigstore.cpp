@@ -1,4 +1,5 @@
 #include "apconfigstore.h"
+#include "uitext.h"
 
 #include "atomicfile.h"
 #include "dialogs.h"
@@ -155,9 +156,9 @@ bool ApConfigStore::isSkinShow() const
 QString ApConfigStore::customFilePath(QWidget* dialogParent) const
 {
     const QString path = Dialogs::instance().openFileName(
-        dialogParent, tr("Open File"),
+        dialogParent, UiText::get(UiText::OpenFile, "Open File"),
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        tr("Image Files(*.png)"));
+        UiText::filter(UiText::ImageFiles, "Image Files", "*.png"));
     if (path.isEmpty())
         return QString();
     // Opened without waiting and measured before anything decodes it.

@@ -1,4 +1,5 @@
 #include "profilestore.h"
+#include "uitext.h"
 
 #include "atomicfile.h"
 #include "dialogs.h"
@@ -139,13 +140,14 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
     if (!slot(profile))
         return false;
     const QString path = Dialogs::instance().openFileName(
-        dialogParent, tr("Open File"), ExportName::folder(), tr("Profile(*.pf)"));
+        dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
+        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
     if (path.isEmpty())
         return false;
     QString error;
     QString failed;
     SettingsFile::Refusal why = SettingsFile::Refusal::None;
-    if (!replaceSlot(profile, path, &error, &failed, &why)) {
+    if (!importProfileFrom(profile, path, &error, &failed, &why)) {
         qWarning().noquote() << "loadProfile:" << error;
         showRefusal(dialogParent, FileKind::ProfileImport,
                     failed == path ? why : SettingsFile::Refusal::None, failed);
@@ -154,15 +156,29 @@ bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
     return true;
 }
 
+bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* error,
+                                     QString* failedPath, SettingsFile::Refusal* why)
+{
+    QString ignoredText, ignoredPath;
+    SettingsFile::Refusal ignoredWhy = SettingsFile::Refusal::None;
+    QString* e = error ? error : &ignoredText;
+    QString* f = failedPath ? failedPath : &ignoredPath;
+    SettingsFile::Refusal* w = why ? why : &ignoredWhy;
+    if (!slot(profile)) {
+        *e = QStringLiteral("there is no profile slot %1").arg(profile);
+        return false;
+    }
+    return replaceSlot(profile, path, e, f, w);
+}
+
 bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
 {
-    SettingsDocument* settings = slot(profile);
-    if (!settings)
+    if (!slot(profile))
         return false;
     const QString chosen = Dialogs::instance().saveFileName(
-        dialogParent, tr("Save File"),
+        dialogParent, UiText::get(UiText::SaveFile, "Save File"),
         ExportName::suggestion(QStringLiteral("Profile %1").arg(profile + 1), kExtension),
-        tr("Profile(*.pf)"));
+        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
     if (chosen.isEmpty())
         return false;
     const QString path = ExportName::withExtension(chosen, kExtension);
@@ -170,20 +186,36 @@ bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
         showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::NotAFile, path);
         return false;
     }
+    QString error;
+    if (!exportProfileTo(profile, path, &error)) {
+        qWarning().noquote() << "saveProfile:" << error;
+        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::None, path);
+        return false;
+    }
+    return true;
+}
+
+bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* error)
+{
+    QString ignored;
+    QString& why = error ? *error : ignored;
+    SettingsDocument* settings = slot(profile);
+    if (!settings) {
+        why = QStringLiteral("there is no profile slot %1").arg(profile);
+        return false;
+    }
+    if (!SettingsFile::isNameable(path)) {
+        why = QStringLiteral("%1: the name cannot be used").arg(path);
+        return false;
+    }
     // The export carries what the user has set so far, not only what reached the disk.
     settings->sync();
     const QString source = slotFilePath(profile);
-    QString error;
     // A slot never written has no file yet; it reads as an empty profile, and so does the
     // empty file exported for it.
-    const bool ok = QFileInfo::exists(source)
-                        ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &error)
-                        : AtomicFile::write(path, QByteArray(), &error);
-    if (!ok) {
-        qWarning().noquote() << "saveProfile:" << error;
-        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::None, path);
-    }
-    return ok;
+    return QFileInfo::exists(source)
+               ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &why)
+               : AtomicFile::write(path, QByteArray(), &why);
 }
 
 bool ProfileStore::resetProfile(int profile)
@@ -200,6 +232,17 @@ bool ProfileStore::resetProfile(int profile)
         return false;
     }
     return true;
+}
+
+void ProfileStore::reloadSlot(int profile)
+{
+    SettingsDocument* old = slot(profile);
+    if (!old)
+        return;
+    old->sync();
+    m_slots[profile] = new SettingsDocument(slotFilePath(profile));
+    delete old;
+    emit slotReplaced(profile);
 }
 
 bool ProfileStore::replaceSlot(int profile, const QString& source, QString* error,

@@ -75,14 +75,25 @@ public:
     // A file that is too large or holds values the program cannot read safely is refused
     // with the file warning, as is one that cannot be written to the slot.
     bool importProfile(int profile, QWidget* dialogParent);
+    // The same without a dialog: `path` replaces slot `profile` after the same checks. On
+    // failure says why, which file failed (the source or the slot's) and, for the source,
+    // the kind of refusal.
+    bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
+                           QString* failedPath = nullptr, SettingsFile::Refusal* why = nullptr);
     // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. The
     // dialog suggests "Profile <n>.pf" in a folder that exists; a name without extension
     // gets ".pf". False (with a warning) when the copy cannot be completed; a file already
     // there keeps its content then.
     bool exportProfile(int profile, QWidget* dialogParent);
+    // The same without a dialog: `path`, as given, becomes a byte copy of slot `profile`,
+    // replaced atomically. On failure says why; a file already at `path` keeps its content.
+    bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
     // file warning names the file that failed, and the result is false.
     bool resetProfile(int profile);
+    // Reads slot `profile` again from its file, which another process replaced (a command
+    // line's import); changes not yet written go on top of the new content first.
+    void reloadSlot(int profile);
 
     // The stored function code of one button: "keydefine/<id>" for the keyboard (device 0),
     // "keydefine_Q7/<id>" for the mouse (device 1), as strings; empty otherwise.

@@ -157,6 +157,9 @@ public slots:
     QVariantMap chkLanguages();
     QStringList getGlobalStrings(QString langCode);
     QStringList getProductLayoutStrings_Q7(QString langCode);
+    // Name of a language in that language ("DEUTSCH", "FRANÇAIS"), for the language list;
+    // chkLanguages keeps the English names, whose order the stored list position follows.
+    QString getLanguageName(QString langCode);
 
     // pointer settings
     bool getMsgAns_FoolProofing();

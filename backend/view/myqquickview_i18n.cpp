@@ -28,3 +28,8 @@ QStringList myQQuickView::getProductLayoutStrings_Q7(QString langCode)
 {
     return m_localization->productLayoutStrings(langCode);
 }
+
+QString myQQuickView::getLanguageName(QString langCode)
+{
+    return Localization::nativeName(langCode);
+}

@@ -345,12 +345,22 @@ bool Hid_Thread::acquireTransport()
 {
     for (int count = 255;;) {
         bool idle = true;
-        if (transportIdle.compare_exchange_strong(idle, false))
-            return true;
+        if (transportIdle.compare_exchange_strong(idle, false)) {
+            if (!m_deviceLock || m_deviceLock->tryLock())
+                return true;
+            transportIdle.store(true);
+        }
         claimPause(8);
         if (--count == 0)
             return false;
     }
+}
+
+void Hid_Thread::releaseTransport()
+{
+    if (m_deviceLock)
+        m_deviceLock->unlock();
+    transportIdle.store(true);
 }
 
 void Hid_Thread::claimPause(int ms)
@@ -429,7 +439,7 @@ bool Hid_Thread::sendExchangeTo(int index, int length, bool settle)
     const bool ok = sendTransfers(index, length, settle);
     // Told before the claim is released, so reports keep the order of the commands.
     emit exchangeEnded(command, true, ok);
-    transportIdle.store(true);
+    releaseTransport();
     return ok;
 }
 
@@ -477,7 +487,7 @@ bool Hid_Thread::receiveExchange(int length, const std::function<void(bool ok)>&
     if (beforeRelease)
         beforeRelease(ok);
     emit exchangeEnded(command, false, ok);
-    transportIdle.store(true);
+    releaseTransport();
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devicelock.h"
 #include "devicetable.h"
 #include "hidbackend.h"
 #include "runtimepaths.h"
@@ -57,6 +58,12 @@ public:
     static constexpr int kMonitorReadTimeoutMs = 500;
     // Largest report length an exchange accepts (the biggest report hidraw carries).
     static constexpr quint32 kMaxReportLength = 4096;
+
+    // Also held for every exchange, so another process on the same mouse (the window beside
+    // a command line) waits its turn; the claim gives up at its usual bound when the other
+    // keeps it. Not owned; nullptr (the default) takes no lock.
+    void setDeviceLock(DeviceLock* lock) { m_deviceLock = lock; }
+    DeviceLock* deviceLock() const { return m_deviceLock; }
 
     // The application configuration the acceptance reads the scrambling code from.
     void setConfigPath(const QString& apConfigPath) { m_configPath = apConfigPath; }
@@ -198,6 +205,9 @@ public slots:
 private:
     // Both set on the GUI thread before any exchange runs, and read-only afterwards.
     HidBackend* m_backend = nullptr;
+    DeviceLock* m_deviceLock = nullptr;
+    // Ends an exchange: the device lock first, then the claim.
+    void releaseTransport();
     std::function<void(int)> m_sleep;
 
     // Guards `devices` and the two handles against the monitor task, pool exchanges and

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "basic/Texts.js" as Texts
 import "./basic"
 import "./common"
 import "./Q7"
@@ -239,7 +240,7 @@ Item {
             Qt.openUrlExternally(globalSetting_url)
         }
         Accessible.role: Accessible.Link
-        Accessible.name: "Logo"
+        Accessible.name: Texts.get(globalSetting_stringList, 132, "Logo")
         Accessible.description: globalSetting_url
         Accessible.onPressAction: openLink()
         MouseArea {
@@ -267,7 +268,7 @@ Item {
         contentX: 340
 
         Accessible.role: Accessible.Pane
-        Accessible.name: "Settings"
+        Accessible.name: Texts.get(globalSetting_stringList, 133, "Settings")
 
         function show() {
             if (animPanelOut.running) {

@@ -1,5 +1,7 @@
+#include "commandline.h"
 #include "connectionstatus.h"
 #include "demofaults.h"
+#include "devicelock.h"
 #include "devicetable.h"
 #include "dialogs.h"
 #include "firstframeprobe.h"
@@ -8,6 +10,7 @@
 #include "inputcapture.h"
 #include "myqquickview.h"
 #include "noticereceiver.h"
+#include "profilechangenotice.h"
 #include "runtimefolder.h"
 #include "startupreport.h"
 #include "ui_controler.h"
@@ -36,8 +39,11 @@ bool consoleOnly(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (!std::strcmp(a, "--notify") || !std::strncmp(a, "--notify=", 9) ||
-            !std::strcmp(a, "--probe") || !std::strcmp(a, "--help") || !std::strcmp(a, "-h") ||
-            !std::strcmp(a, "--help-all") || !std::strcmp(a, "--version") || !std::strcmp(a, "-v"))
+            !std::strcmp(a, "--probe") || !std::strcmp(a, "--info") ||
+            !std::strncmp(a, "--apply-profile", 15) || !std::strncmp(a, "--export-profile", 16) ||
+            !std::strncmp(a, "--import-profile", 16) || !std::strcmp(a, "--help") ||
+            !std::strcmp(a, "-h") || !std::strcmp(a, "--help-all") ||
+            !std::strcmp(a, "--version") || !std::strcmp(a, "-v"))
             return true;
     }
     return false;
@@ -67,17 +73,16 @@ void tellStartFailure(const QString& text)
         Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
 }
 
-// Why the check accepted no mouse, as a text for the user.
-QString diagnose(Hid_Thread& hid)
+// The language the user chose (its position in the language list, entry 4 of the stored
+// configuration), loaded before the documents do it, so that a start without a mouse is
+// told in that language.
+void loadChosenLanguage(myQQuickView* view)
 {
-    const DeviceDescriptor mouse = readDeviceTable().value(1);
-    const quint16 vid = mouse.vid ? mouse.vid : StartupReport::kMouseVid;
-    const quint16 pid = mouse.pid ? mouse.pid : StartupReport::kMousePid;
-    const QStringList denied = HidrawAccess().deniedNodes(vid, pid);
-    const bool backendDenied = hid.backend() && hid.backend()->lastOpenDenied();
-    if (backendDenied || !denied.isEmpty())
-        return StartupReport::permissionText(denied);
-    return StartupReport::noDeviceText();
+    const QVariantList config = view->loadApConfig();
+    const QVariantList codes = view->chkLanguages().values();
+    const int row = config.size() > 4 ? config.at(4).toInt() : 0;
+    if (row >= 0 && row < codes.size())
+        view->getGlobalStrings(codes.at(row).toString());
 }
 
 void logDemoFirmware(Hid_Thread& hid)
@@ -100,7 +105,7 @@ int probe(bool demo)
         QTextStream(stdout) << "A Q7 mouse is attached and usable.\n";
         return 0;
     }
-    printErr(diagnose(hid));
+    printErr(CommandLine::diagnose(hid));
     return 1;
 }
 
@@ -139,8 +144,49 @@ int main(int argc, char* argv[])
     const QCommandLineOption probeOpt(QStringLiteral("probe"),
                                       QStringLiteral("Exit 0 when a Q7 mouse is attached and "
                                                      "usable, 1 otherwise."));
-    parser.addOptions({demoOpt, uiDirOpt, notifyOpt, probeOpt});
+    const QCommandLineOption applyOpt(
+        QStringLiteral("apply-profile"),
+        QStringLiteral("Send every setting of profile N (1 to 10) to the mouse, one line per "
+                       "setting, and exit: 0 when the mouse took them all, 1 otherwise."),
+        QStringLiteral("N"));
+    const QCommandLineOption exportOpt(
+        QStringLiteral("export-profile"),
+        QStringLiteral("Save profile N to FILE (the profile menu's SAVE) and exit."),
+        QStringLiteral("N FILE"));
+    const QCommandLineOption importOpt(
+        QStringLiteral("import-profile"),
+        QStringLiteral("Replace profile N by FILE (the profile menu's LOAD) and exit; a "
+                       "running window shows it again."),
+        QStringLiteral("N FILE"));
+    const QCommandLineOption infoOpt(
+        QStringLiteral("info"),
+        QStringLiteral("Print what a bug report needs (version, mouse, access, firmware, "
+                       "settings, desktop) and exit: 1 when no mouse is usable."));
+    parser.addOptions(
+        {demoOpt, uiDirOpt, notifyOpt, probeOpt, applyOpt, exportOpt, importOpt, infoOpt});
     parser.process(*app);
+
+    const int commands = int(parser.isSet(applyOpt)) + int(parser.isSet(exportOpt)) +
+                         int(parser.isSet(importOpt)) + int(parser.isSet(infoOpt)) +
+                         int(parser.isSet(probeOpt)) + int(parser.isSet(notifyOpt));
+    if (commands > 1) {
+        printErr(QStringLiteral("q7config: give one of --apply-profile, --export-profile, "
+                                "--import-profile, --info, --probe and --notify at a time"));
+        return 2;
+    }
+    // FILE of --export-profile and --import-profile is the one argument that follows N.
+    QString profileFile;
+    if (parser.isSet(exportOpt) || parser.isSet(importOpt)) {
+        const QStringList rest = parser.positionalArguments();
+        if (rest.size() != 1) {
+            printErr(QStringLiteral("q7config: --%1-profile takes N and FILE")
+                         .arg(parser.isSet(exportOpt) ? QStringLiteral("export")
+                                                      : QStringLiteral("import")));
+            return 2;
+        }
+        // Resolved against the folder the user started in, before that changes below.
+        profileFile = QFileInfo(rest.first()).absoluteFilePath();
+    }
 
     if (parser.isSet(notifyOpt)) {
         QString error;
@@ -180,6 +226,16 @@ int main(int argc, char* argv[])
     const bool demo = parser.isSet(demoOpt);
     if (parser.isSet(probeOpt))
         return probe(demo);
+    if (parser.isSet(applyOpt))
+        return CommandLine::applyProfile(
+            parser.value(applyOpt), demo,
+            uiSource.isEmpty() ? QString() : QFileInfo(uiSource.toLocalFile()).absolutePath());
+    if (parser.isSet(exportOpt))
+        return CommandLine::exportProfile(parser.value(exportOpt), profileFile);
+    if (parser.isSet(importOpt))
+        return CommandLine::importProfile(parser.value(importOpt), profileFile);
+    if (parser.isSet(infoOpt))
+        return CommandLine::info(demo);
     if (!gui) {
         printErr(QStringLiteral("q7config: no display found; the configurator needs a "
                                 "graphical session (try --probe to check the mouse)."));
@@ -198,7 +254,10 @@ int main(int argc, char* argv[])
     };
 
     VirtualMouse virtualMouse;
+    // A command line started beside the window takes turns with it, one exchange each.
+    DeviceLock deviceLock;
     Widget w(nullptr, uiSource);
+    w.hid.setDeviceLock(&deviceLock);
     if (demo) {
         // End-to-end tests read what the program sent to the mouse from this file.
         virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
@@ -214,11 +273,16 @@ int main(int argc, char* argv[])
     connectInputCaptureToView(w.controller->view);
     NoticeReceiver notices(&w);
     notices.listen();
+    // A profile a command line replaced is read again and, when shown, shown again.
+    ProfileChangeNotice profileChanges(
+        [&w](int slot) { ProfileChangeNotice::reshow(w.controller->view, slot); });
+    profileChanges.listen();
     w.startDeviceWatch();
 
     w.checkDevice();
     if (!deviceConnected) {
-        tellStartFailure(diagnose(w.hid));
+        loadChosenLanguage(w.controller->view);
+        tellStartFailure(CommandLine::diagnose(w.hid));
         return 1;
     }
     if (demo)

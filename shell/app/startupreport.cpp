@@ -1,5 +1,7 @@
 #include "startupreport.h"
 
+#include "uitext.h"
+
 namespace StartupReport
 {
 
@@ -13,10 +15,11 @@ QString udevRule(quint16 vid, quint16 pid)
 
 QString noDeviceText()
 {
-    return QStringLiteral("No Q7 mouse was found.\n\n"
-                          "Connect the mouse and start q7config again, or try the program "
-                          "on the virtual mouse:\n\n"
-                          "    q7config --demo");
+    return UiText::get(UiText::NoMouse,
+                       "No Q7 mouse was found.\n\n"
+                       "Connect the mouse and start q7config again, or try the program "
+                       "on the virtual mouse:\n\n"
+                       "    q7config --demo");
 }
 
 QString permissionText(const QStringList& deniedNodes)

@@ -37,6 +37,17 @@ timeout 60 /opt/q7/tst_kernelpath --raw
 say "raw exit status $?"
 timeout 150 /opt/q7/tst_kernelpath
 say "transport exit status $?"
+if [ -x /opt/q7/app/q7config ]; then
+    # The program as a user runs it from a script, on the same emulated mouse.
+    before=$(wc -l </tmp/q7uhid.log)
+    (cd /tmp && HOME=/tmp XDG_RUNTIME_DIR=/run timeout 90 /opt/q7/app/q7config --apply-profile 2 \
+        >/tmp/apply.out 2>&1)
+    status=$?
+    sed 's/^/KERNELPATH-APPLY | /' /tmp/apply.out
+    # What the emulated mouse took during the run.
+    tail -n +$((before + 1)) /tmp/q7uhid.log | sed 's/^/KERNELPATH-APPLY-MOUSE /'
+    echo "KERNELPATH-APPLY status $status"
+fi
 say "tests took $(awk -v s="$start" '{ printf "%.1f", $1 - s }' /proc/uptime) s"
 
 kill "$uhid_pid" 2>/dev/null

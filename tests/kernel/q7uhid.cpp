@@ -284,6 +284,8 @@ private:
     bool m_blockValid = false; // checksum of the last block was right
     std::map<std::pair<int, int>, Bytes> m_store;
     uint8_t m_stageCount = 0;
+    // The report rate of the last 01H, answered by 81H as the mouse does.
+    uint8_t m_reportRate = 0;
 
     // Bulk set in progress.
     bool m_receiving = false;
@@ -452,6 +454,8 @@ void Emulator::onSetReport(int fd, const uhid_event& ev)
 
     const uint8_t cmd = b[0];
     const size_t n = payloadLength(cmd, b[1]);
+    if (cmd == 0x01)
+        m_reportRate = b[1];
     if (cmd >= 0x10 && cmd <= 0x13) {
         if (cmd == 0x11)
             m_stageCount = b[1];
@@ -506,6 +510,9 @@ void Emulator::onGetReport(int fd, const uhid_event& ev)
     case 0x80: // firmware version 1.0A
         a[1] = 0x01;
         a[2] = 0x0A;
+        break;
+    case 0x81:
+        a[1] = m_reportRate;
         break;
     case 0x91:
         a[1] = m_stageCount;

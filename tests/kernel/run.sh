@@ -12,13 +12,15 @@
 set -euo pipefail
 
 if [ $# -lt 2 ]; then
-    echo "usage: $0 Q7UHID TST_KERNELPATH [BUILD_DIR]" >&2
+    echo "usage: $0 Q7UHID TST_KERNELPATH [BUILD_DIR [Q7CONFIG]]" >&2
     exit 2
 fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 UHID=$(realpath "$1")
 TST=$(realpath "$2")
 BUILD=$(realpath "${3:-$(dirname "$TST")}")
+# The program itself, for `--apply-profile` on the kernel's HID stack (optional).
+APP=${4:+$(realpath "$4")}
 WORK=$BUILD/kernelpath
 KDIR=${Q7_KERNEL_DIR:-$BUILD/kernel-cache}
 GUEST_TIMEOUT=${Q7_GUEST_TIMEOUT:-240}
@@ -92,9 +94,22 @@ if command -v strip >/dev/null; then
     strip --strip-debug "$ROOT/opt/q7/"* || true
 fi
 install -m 0755 "$HERE/guest-init.sh" "$ROOT/init"
+# The program runs in place with the profiles and macros of the build tree (no window, so no
+# pictures, sounds or plugins).
+if [ -n "$APP" ]; then
+    [ -x "$APP" ] || fail "program not built: $APP"
+    mkdir -p "$ROOT/opt/q7/app/modules"
+    cp "$APP" "$ROOT/opt/q7/app/q7config"
+    for d in setting macro i18n; do
+        [ -d "$BUILD/modules/$d" ] && cp -r "$BUILD/modules/$d" "$ROOT/opt/q7/app/modules/"
+    done
+    if command -v strip >/dev/null; then
+        strip --strip-debug "$ROOT/opt/q7/app/q7config" || true
+    fi
+fi
 
 # Every shared library of the programs, and the dynamic loader, at the paths ldd names.
-for prog in "$BUSYBOX" "$UHID" "$TST"; do
+for prog in "$BUSYBOX" "$UHID" "$TST" ${APP:+"$APP"}; do
     { ldd "$prog" 2>/dev/null || true; } | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print $i }' |
         while read -r lib; do
             [ -e "$ROOT$lib" ] && continue
@@ -186,6 +201,39 @@ case $RAW in
 *) fail "the emulator did not pass the direct hidapi check, so the transport result says nothing" ;;
 esac
 case $MAIN in
-*": PASS "*) say "PASS"; exit 0 ;;
+*": PASS "*) ;;
 *) fail "$MAIN" ;;
 esac
+
+# --apply-profile 2 on the kernel's stack: status 0, and the mouse took the same set commands,
+# in the same order, as the virtual mouse takes from the same command on the host. Blocks
+# whose bytes do not depend on what the mouse answered must match byte for byte.
+if [ -n "$APP" ]; then
+    APPLY=$(grep -E '^KERNELPATH-APPLY status' "$LOG" | tail -n1 || true)
+    [ "$APPLY" = "KERNELPATH-APPLY status 0" ] || {
+        grep -E '^KERNELPATH-APPLY' "$LOG" || true
+        fail "q7config --apply-profile 2 in the guest: ${APPLY:-no status}"
+    }
+    # The emulator logs each block it takes ("q7uhid: <ms> block <8 bytes>"); the guest
+    # passes on the lines of the program's run.
+    sed -n 's/^KERNELPATH-APPLY-MOUSE q7uhid: *[0-9.]* block \([0-9a-f ]*\).*/\1/p' "$LOG" |
+        tr -d ' ' |
+        awk 'substr($0, 1, 1) < "8"' >"$WORK/apply-guest.txt"
+    HOSTLOG=$WORK/apply-host.log
+    rm -f "$HOSTLOG"
+    (cd "$BUILD" && env -u DISPLAY -u WAYLAND_DISPLAY Q7_WIRE_LOG="$HOSTLOG" \
+        timeout 60 "$APP" --demo --apply-profile 2 >/dev/null) ||
+        fail "q7config --demo --apply-profile 2 on the host failed"
+    sed -n 's/^cmd //p' "$HOSTLOG" | awk 'substr($0, 1, 1) < "8"' >"$WORK/apply-host.txt"
+    cut -c1-2 "$WORK/apply-guest.txt" >"$WORK/apply-guest.cmds"
+    cut -c1-2 "$WORK/apply-host.txt" >"$WORK/apply-host.cmds"
+    diff -u "$WORK/apply-host.cmds" "$WORK/apply-guest.cmds" ||
+        fail "the guest's mouse took other set commands than the virtual mouse"
+    grep -E '^(01|0b|0d|12)' "$WORK/apply-host.txt" >"$WORK/apply-host.fixed"
+    grep -E '^(01|0b|0d|12)' "$WORK/apply-guest.txt" >"$WORK/apply-guest.fixed"
+    diff -u "$WORK/apply-host.fixed" "$WORK/apply-guest.fixed" ||
+        fail "the guest's mouse took other blocks than the virtual mouse"
+    say "apply-profile: $(wc -l <"$WORK/apply-guest.txt") set commands, as on the virtual mouse"
+fi
+say "PASS"
+exit 0

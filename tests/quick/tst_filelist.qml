@@ -65,6 +65,43 @@ SceneStandIn {
             mouseClick(row(i), 30, 10, button === undefined ? Qt.LeftButton : button)
         }
 
+        // A name longer than its row shows its start, cut with "…", and the whole name on
+        // hover; a short one needs no tip. The field for renaming shows the whole name.
+        function test_longNameShowsItsStartAndWholeOnHover_data() {
+            return [
+                { tag: "long", name: "A macro named at great length for the raid", tip: true },
+                { tag: "short", name: "raid", tip: false },
+            ]
+        }
+        function test_longNameShowsItsStartAndWholeOnHover(data) {
+            files.setProperty(1, "textX", data.name)
+            var label = findChild(row(1), "nameLabel")
+            var tip = findChild(list, "nameTip")
+            verify(label.visible)
+            compare(label.truncated, data.tip)
+            verify(label.contentWidth <= label.width)
+            // The shown part is the start of the name.
+            compare(label.x, nameField(1).x)
+            compare(label.horizontalAlignment, Text.AlignLeft)
+            verify(!tip.visible)
+            mouseMove(row(1), 30, 10)
+            tryCompare(tip, "visible", data.tip)
+            if (data.tip) {
+                compare(tip.text, data.name)
+                // Within the list, broken over lines rather than cut.
+                verify(tip.width <= list.width)
+                verify(tip.height > 20)
+            }
+            mouseMove(mainIten, 999, 599)
+            tryCompare(tip, "visible", false)
+            list.editFileName(1)
+            verify(nameField(1).activeFocus)
+            compare(nameField(1).opacity, 1)
+            verify(!label.visible)
+            compare(nameField(1).text, data.name)
+            list.discardEdit()
+        }
+
         function test_leftClickTogglesSelection_data() {
             return [
                 { tag: "select", start: -1, click: 1, current: 1 },

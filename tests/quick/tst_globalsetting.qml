@@ -72,10 +72,10 @@ SceneCase {
     // Stored values outside their range fall back to the first choice or the nearest end.
     function test_loadsOutOfRangeValues_data() {
         return [
-            { tag: "skin 7", changes: { 1: "7" }, skin: 1, size: 12, alpha: 195 },
-            { tag: "skin 0", changes: { 1: "0" }, skin: 1, size: 12, alpha: 195 },
+            { tag: "skin 7", changes: { 1: "7" }, skin: 1, size: 13, alpha: 195 },
+            { tag: "skin 0", changes: { 1: "0" }, skin: 1, size: 13, alpha: 195 },
             { tag: "size choice 5", changes: { 7: "5" }, skin: 2, size: 11, alpha: 195 },
-            { tag: "brightness 9", changes: { 30: "9" }, skin: 2, size: 12, alpha: 255 },
+            { tag: "brightness 9", changes: { 30: "9" }, skin: 2, size: 13, alpha: 255 },
         ]
     }
     function test_loadsOutOfRangeValues(data) {
@@ -89,7 +89,7 @@ SceneCase {
         var root = loadedPage({ "loadApConfig": storedConfig, "chkLanguages": languages })
         compare(root.skin_No, 2)
         compare(root.animation_speed, 10)
-        compare(root.globalSetting_size, 12)
+        compare(root.globalSetting_size, 13)
         compare(root.globalSetting_url, "https://example.org/")
         compare(root.globalSetting_color, Qt.rgba(200 / 255, 200 / 255, 100 / 255, 195 / 255))
         verify(ui_View.calls.indexOf("setEnableAudio:false") >= 0)
@@ -173,7 +173,7 @@ SceneCase {
     function test_wordsTakeClicks_data() {
         return [
             { tag: "NORMAL", word: "NORMAL", size: 11 },
-            { tag: "LARGER", word: "LARGER", size: 12 },
+            { tag: "LARGER", word: "LARGER", size: 13 },
             { tag: "ALL RESET", word: "ALL RESET", signal: "btnTotalResetClicked", lock: 800 },
             { tag: "ALL SAVE", word: "ALL SAVE", signal: "btnTotalApplyClicked", lock: 2000 },
         ]

@@ -66,8 +66,8 @@ var mediaEntries = [
 ]
 
 // Modifier list of COMBO KEY: index 0 no modifier, index i (1..8) mask bit i - 1.
-var modifierLabels = ["×", "KEY【 L Ctrl 】", "KEY【 L Shift 】", "KEY【 L Alt 】", "KEY【 L Win 】",
-                      "KEY【 R Ctrl 】", "KEY【 R Shift 】", "KEY【 R Alt 】", "KEY【 R Win 】"]
+var modifierNames = ["×", "L Ctrl", "L Shift", "L Alt", "L Win", "R Ctrl", "R Shift", "R Alt",
+                     "R Win"]
 
 // Mouse targets of FIRE KEY: the five buttons of the mouse list, by their button code.
 var fireTargets = mouseEntries.slice(0, 5).map(function(e) {

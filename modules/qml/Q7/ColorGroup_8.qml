@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "../common"
 import "../basic"
 
@@ -16,7 +17,7 @@ Item {
     // What the number fields hold.
     readonly property alias fieldValues: _fields.values
     // The accessible names of the cells are this word and the entry number from 1.
-    property string cellName: qsTr("Colour")
+    property string cellName: Texts.get(globalSetting_stringList, 195, "Colour")
     readonly property var color8_RGB: [255, 0, 0,   0, 255, 0,   0, 0, 255,   255, 0, 255,
                                        0, 255, 255,   255, 255, 0,   255, 255, 255,   255, 127, 0]
 

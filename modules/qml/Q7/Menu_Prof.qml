@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "../common"
 
 // Profile menu: ten rows P01..P10 that choose the profile slot, and a context menu per row
@@ -17,7 +18,10 @@ Image {
     property var contextTexts: ["LOAD", "SAVE", "RESET", "CANCEL"]
 
     function translateStrings() {
-        contextTexts = contextStrings.map(function(n) { return globalSetting_stringList[n] })
+        var english = ["LOAD", "SAVE", "RESET", "CANCEL"]
+        contextTexts = contextStrings.map(function(n, i) {
+            return Texts.get(globalSetting_stringList, n, english[i])
+        })
     }
 
     function selectRow(row) {

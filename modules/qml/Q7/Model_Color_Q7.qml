@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // The mouse picture of the lighting page.
 Item {
@@ -12,6 +13,6 @@ Item {
         height: 191
         source: mainIten.sourceModel_Q7_Color
         Accessible.role: Accessible.Graphic
-        Accessible.name: qsTr("Mouse")
+        Accessible.name: Texts.get(globalSetting_stringList, 194, "Mouse")
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "ButtonCodes.js" as Codes
 
 // The key model of the button page: the sixteen button function codes (slot ids 0..15) and
@@ -63,6 +64,6 @@ Item {
         height: 191
         source: mainIten.sourceModel_Q7_KeyDefine
         Accessible.role: Accessible.Graphic
-        Accessible.name: qsTr("Mouse")
+        Accessible.name: Texts.get(globalSetting_stringList, 194, "Mouse")
     }
 }

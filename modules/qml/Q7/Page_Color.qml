@@ -98,7 +98,7 @@ DevicePage {
         objectName: "_LedPowerOn_CHK"
         x: 210
         y: 65
-        chkStr: globalSetting_stringList[87] || ""
+        chkStr: globalSetting_stringList[87] || "LED POWER ON"
     }
 
     Column {
@@ -112,7 +112,7 @@ DevicePage {
             id: speed_Slider
             objectName: "speed_Slider"
             currentIndex: 4
-            accessibleName: globalSetting_stringList[3] || ""
+            accessibleName: globalSetting_stringList[3] || "SPEED"
         }
     }
 
@@ -127,7 +127,7 @@ DevicePage {
             id: brightness_Slider
             objectName: "brightness_Slider"
             currentIndex: 7
-            accessibleName: globalSetting_stringList[4] || ""
+            accessibleName: globalSetting_stringList[4] || "BRIGHTNESS"
         }
     }
 

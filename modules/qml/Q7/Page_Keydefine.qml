@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import "../common"
 import "ButtonCodes.js" as Codes
+import "../basic/Texts.js" as Texts
 
 // Button assignment page (page 0). The user picks a button from the list, then a function
 // and its details; the page writes the button function code into its key model. All sixteen
@@ -28,7 +29,7 @@ DevicePage {
     signal btnResetClicked()
     signal btnApplyClicked()
 
-    function str(n, fallback) { return globalSetting_stringList[n] || fallback }
+    function str(n, fallback) { return Texts.get(globalSetting_stringList, n, fallback) }
     function sameCode(a, b) { return a[0] === b[0] && a[1] === b[1] && a[2] === b[2] && a[3] === b[3] }
     function curCode() { return _model.codeOf(curSlot) }
     function writeCode(code) { _model.setCode(curSlot, code) }
@@ -68,13 +69,21 @@ DevicePage {
         relabel(md_menu2_1, Codes.mouseEntries)
         relabel(md_menu2_2, Codes.mediaEntries)
         relabel(md_menu2_5_DL, Codes.fireTargets)
+        for (var m = 0; m < md__menu2_3_DL1.count; ++m)
+            md__menu2_3_DL1.setProperty(m, "textX", modifierLabel(m))
         rebuildRows(3)
         showCurrent()
     }
 
+    // "KEY【 L Ctrl 】" in the words of the language; the first entry (no modifier) is "×".
+    function modifierLabel(i) {
+        return i === 0 ? Codes.modifierNames[0]
+                       : str(74, "KEY") + "【 " + Codes.modifierNames[i] + " 】"
+    }
+
     function relabel(model, table) {
         for (var i = 0; i < table.length; ++i)
-            model.setProperty(i, "textX", globalSetting_stringList[table[i].string] || table[i].label)
+            model.setProperty(i, "textX", str(table[i].string, table[i].label))
     }
 
     // The rows are the slots whose product layout name is not empty, in slot order. Without
@@ -165,7 +174,7 @@ DevicePage {
             for (var free = 0; free < 12 && used.indexOf(free) >= 0; ++free) {}
             if (free >= 12) {
                 ui_View.showWarning(str(50, "MACRO"),
-                                    qsTr("All twelve macro slots of the mouse are in use. Take a macro off another button first."))
+                                    str(131, "All twelve macro slots of the mouse are in use. Take a macro off another button first."))
                 return
             }
             s = free
@@ -394,14 +403,14 @@ DevicePage {
     Component.onCompleted: {
         var digits = ["１", "２", "３", "４", "５", "６", "７", "８", "９"]
         for (var d of digits)
-            md_matrix.append({ textX: "KEY " + d })
+            md_matrix.append({ textX: str(74, "KEY") + " " + d })
         _menu_matrix.setCurIndex(3)
         fillList(md_menu1, Codes.firstLevel)
         fillList(md_menu2_1, Codes.mouseEntries)
         fillList(md_menu2_2, Codes.mediaEntries)
         fillList(md_menu2_5_DL, Codes.fireTargets)
-        for (var m of Codes.modifierLabels)
-            md__menu2_3_DL1.append({ textX: m })
+        for (var m = 0; m < Codes.modifierNames.length; ++m)
+            md__menu2_3_DL1.append({ textX: modifierLabel(m) })
     }
 
     Model_KeyDefine_Q7 {
@@ -446,7 +455,7 @@ DevicePage {
         x: 210
         y: 65
         mdItems: md_matrix
-        accessibleName: "Button"
+        accessibleName: pageKey.str(134, "Button")
         onListElementClicked: pageKey.showCurrent()
     }
 
@@ -466,7 +475,7 @@ DevicePage {
             id: _menu1
             objectName: "_menu1"
             mdItems: md_menu1
-            accessibleName: "Function"
+            accessibleName: pageKey.str(135, "Function")
             z: focus ? 3 : 1
             onListElementClicked: function(index) { pageKey.chooseFunction(index) }
         }
@@ -480,7 +489,7 @@ DevicePage {
             source: sourceSlider
             visible: keyDefineMenuItem.choice === -1 && pageKey.unknownCode !== ""
             Accessible.role: Accessible.StaticText
-            Accessible.name: "Function code"
+            Accessible.name: pageKey.str(136, "Function code")
             Accessible.description: codeText.text
             PageText {
                 id: codeText
@@ -494,7 +503,7 @@ DevicePage {
             objectName: "_menu2_0"
             x: keyDefineMenuItem.secondX
             visible: keyDefineMenuItem.choice === Codes.KEYBOARD
-            accessibleName: "Key"
+            accessibleName: pageKey.str(184, "Key")
             onInputComplete: function(usbCode) { pageKey.writeCode(Codes.keyCode(usbCode)) }
         }
 
@@ -504,7 +513,7 @@ DevicePage {
             x: keyDefineMenuItem.secondX
             visible: keyDefineMenuItem.choice === Codes.MOUSE
             mdItems: md_menu2_1
-            accessibleName: "Mouse function"
+            accessibleName: pageKey.str(137, "Mouse function")
             onListElementClicked: function(index) { pageKey.chooseMouse(index) }
         }
 
@@ -514,7 +523,7 @@ DevicePage {
             x: keyDefineMenuItem.secondX
             visible: keyDefineMenuItem.choice === Codes.MEDIA
             mdItems: md_menu2_2
-            accessibleName: "Media function"
+            accessibleName: pageKey.str(138, "Media function")
             onListElementClicked: function(index) {
                 if (index >= 0)
                     pageKey.writeCode(Codes.mediaCode(index))
@@ -529,19 +538,19 @@ DevicePage {
                 id: _menu2_3_DL1
                 objectName: "_menu2_3_DL1"
                 mdItems: md__menu2_3_DL1
-                accessibleName: "Modifier"
+                accessibleName: pageKey.str(139, "Modifier")
                 onListElementClicked: pageKey.writeCombo()
             }
             KeyInput_2 {
                 id: _menu2_3_KI2
                 objectName: "_menu2_3_KI2"
-                accessibleName: "First key"
+                accessibleName: pageKey.str(140, "First key")
                 onInputComplete: pageKey.writeCombo()
             }
             KeyInput_2 {
                 id: _menu2_3_KI3
                 objectName: "_menu2_3_KI3"
-                accessibleName: "Second key"
+                accessibleName: pageKey.str(141, "Second key")
                 onInputComplete: pageKey.writeCombo()
             }
         }
@@ -552,7 +561,7 @@ DevicePage {
             x: keyDefineMenuItem.secondX
             visible: keyDefineMenuItem.choice === Codes.MACRO
             mdItems: md_menu2_4
-            accessibleName: "Macro file"
+            accessibleName: pageKey.str(142, "Macro file")
             onRequestToUpdateList: pageKey.refreshMacroFiles()
             onListElementClicked: pageKey.setMacro()
         }
@@ -576,7 +585,7 @@ DevicePage {
                     value: pageKey.playTimes
                     highest: 65535
                     maximumLength: 5
-                    accessibleName: "Times"
+                    accessibleName: pageKey.str(185, "Times")
                     onCommitted: function(number) {
                         pageKey.playTimes = number
                         if (pageKey.playMode === 0)
@@ -614,7 +623,7 @@ DevicePage {
                 x: -30
                 anchors.verticalCenter: _menu2_5_DL.verticalCenter
                 index: 0
-                accessibleName: "Mouse target"
+                accessibleName: pageKey.str(143, "Mouse target")
                 isSelect: pageKey.fireMode === 0
                 onClicked: function(index) { pageKey.fireMode = index }
             }
@@ -622,7 +631,7 @@ DevicePage {
                 id: _menu2_5_DL
                 objectName: "_menu2_5_DL"
                 mdItems: md_menu2_5_DL
-                accessibleName: "Fire target"
+                accessibleName: pageKey.str(144, "Fire target")
                 enabled: pageKey.fireMode === 0
                 opacity: enabled ? 1.0 : 0.2
                 onListElementClicked: pageKey.setFire()
@@ -632,7 +641,7 @@ DevicePage {
                 x: -30
                 anchors.verticalCenter: _menu2_5_KI.verticalCenter
                 index: 1
-                accessibleName: "Key target"
+                accessibleName: pageKey.str(145, "Key target")
                 isSelect: pageKey.fireMode === 1
                 onClicked: function(index) { pageKey.fireMode = index }
             }
@@ -640,7 +649,7 @@ DevicePage {
                 id: _menu2_5_KI
                 objectName: "_menu2_5_KI"
                 y: _menu2_5_DL.height + 8
-                accessibleName: "Fire key"
+                accessibleName: pageKey.str(186, "Fire key")
                 enabled: pageKey.fireMode === 1
                 opacity: enabled ? 1.0 : 0.2
                 onInputComplete: pageKey.setFire()
@@ -654,7 +663,7 @@ DevicePage {
                 Slider {
                     id: fireSpeed_Slider
                     objectName: "fireSpeed_Slider"
-                    accessibleName: "Speed"
+                    accessibleName: pageKey.str(187, "Speed")
                     onSliderClicked: pageKey.setFire()
                 }
             }
@@ -664,28 +673,25 @@ DevicePage {
                 width: 151
                 height: 23
                 source: sourceSlider
-                Text {
-                    textFormat: Text.PlainText
+                // FIRE【 n 】TIMES: the words of the language around the number.
+                Row {
                     anchors.centerIn: parent
-                    text: "FIRE【          】times"
-                    font.family: "Arial"
-                    font.bold: true
-                    font.pixelSize: globalSetting_size
-                    color: globalSetting_color_enable
-                }
-                NumberInput {
-                    id: fireTimesInput
-                    objectName: "fireTimesInput"
-                    anchors.centerIn: parent
-                    anchors.horizontalCenterOffset: -5
-                    value: pageKey.fireTimes
-                    highest: 255
-                    maximumLength: 3
-                    accessibleName: "Repetitions"
-                    onCommitted: function(number) {
-                        pageKey.fireTimes = number
-                        pageKey.setFire()
+                    PageText { text: pageKey.str(128, "FIRE") + "【" }
+                    NumberInput {
+                        id: fireTimesInput
+                        objectName: "fireTimesInput"
+                        width: 28
+                        horizontalAlignment: TextInput.AlignHCenter
+                        value: pageKey.fireTimes
+                        highest: 255
+                        maximumLength: 3
+                        accessibleName: pageKey.str(146, "Repetitions")
+                        onCommitted: function(number) {
+                            pageKey.fireTimes = number
+                            pageKey.setFire()
+                        }
                     }
+                    PageText { text: "】" + pageKey.str(97, "TIMES") }
                 }
             }
         }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../common"
+import "../basic/Texts.js" as Texts
 
 // Macro editor page (page 1). The left column lists the macro files of the library, the
 // right column the actions of the chosen one; every edit is saved at once. It does not follow
@@ -37,6 +38,19 @@ DevicePage {
     property int contextRow: -1
 
     ListModel { id: md_MacroFile }
+    // MOUSE【 LEFT 】 ... MOUSE【 FORWARD 】, the order of the mouse codes F0..F4.
+    readonly property var mouseButtonStrings: [51, 52, 53, 54, 55]
+    readonly property var mouseButtonNames: ["LEFT", "RIGHT", "MIDDLE", "BACKWARD", "FORWARD"]
+    function mouseActionLabel(i) {
+        return str(47, "MOUSE") + "【 " + str(mouseButtonStrings[i], mouseButtonNames[i]) + " 】"
+    }
+    ListModel {
+        id: mouseActionItems
+        Component.onCompleted: {
+            for (var i = 0; i < pageMacro.mouseButtonStrings.length; ++i)
+                append({ textX: pageMacro.mouseActionLabel(i) })
+        }
+    }
     ListModel { id: md_MacroActions }
     QtObject {
         id: delaytime
@@ -44,14 +58,17 @@ DevicePage {
         property int value: 1000
     }
 
-    function str(n, fallback) { return globalSetting_stringList[n] || fallback }
+    function str(n, fallback) { return Texts.get(globalSetting_stringList, n, fallback) }
 
     function initUI() {
         refreshMacroFiles()
     }
 
     function translateStrings() {
-        contextTexts = contextStrings.map(function(n) { return globalSetting_stringList[n] })
+        var english = ["LOAD", "SAVE", "RENAME", "CANCEL"]
+        contextTexts = contextStrings.map(function(n, i) { return str(n, english[i]) })
+        for (var b = 0; b < mouseButtonStrings.length; ++b)
+            mouseActionItems.setProperty(b, "textX", mouseActionLabel(b))
     }
 
     function refreshMacroFiles() {
@@ -288,7 +305,7 @@ DevicePage {
             objectName: "btnAddFile"
             source0: sourceAdd0
             source1: sourceAdd1
-            accessibleName: "Add"
+            accessibleName: pageMacro.str(147, "Add")
             enabled: !pageMacro.isRecordStart
             onClicked: pageMacro.addFile()
         }
@@ -296,7 +313,7 @@ DevicePage {
             objectName: "btnDeleteFile"
             source0: sourceDelete0
             source1: sourceDelete1
-            accessibleName: "Delete"
+            accessibleName: pageMacro.str(188, "Delete")
             enabled: pageMacro.fileChosen && !pageMacro.isRecordStart
             onClicked: pageMacro.deleteFile()
         }
@@ -327,7 +344,7 @@ DevicePage {
             objectName: "btnRecord"
             source0: sourceRecord0
             source1: sourceRecord1
-            accessibleName: "Record"
+            accessibleName: pageMacro.str(148, "Record")
             enabled: pageMacro.fileChosen && !pageMacro.isRecordStart
             onClicked: pageMacro.startRecord()
         }
@@ -335,7 +352,7 @@ DevicePage {
             objectName: "btnStop"
             source0: sourceStop0
             source1: sourceStop1
-            accessibleName: "Stop"
+            accessibleName: pageMacro.str(189, "Stop")
             enabled: pageMacro.isRecordStart
             onClicked: pageMacro.stopRecord()
         }
@@ -383,7 +400,7 @@ DevicePage {
             buttonName: "btnDeleteAction"
             source0: sourceSolidDelete0
             source1: sourceSolidDelete1
-            accessibleName: "Delete action"
+            accessibleName: pageMacro.str(149, "Delete action")
             hoverText: pageMacro.str(80, "DELETE")
             enabled: pageMacro.actionChosen
             onClicked: pageMacro.deleteAction()
@@ -393,7 +410,7 @@ DevicePage {
             buttonName: "btnCut"
             source0: sourceSolidCut0
             source1: sourceSolidCut1
-            accessibleName: "Cut"
+            accessibleName: pageMacro.str(190, "Cut")
             hoverText: pageMacro.str(81, "CUT")
             enabled: pageMacro.actionChosen
             onClicked: pageMacro.cutAction()
@@ -403,7 +420,7 @@ DevicePage {
             buttonName: "btnPaste"
             source0: sourceSolidPaste0
             source1: sourceSolidPaste1
-            accessibleName: "Paste"
+            accessibleName: pageMacro.str(191, "Paste")
             hoverText: pageMacro.str(82, "PASTE")
             enabled: pageMacro.scrapbook !== "" && pageMacro.fileChosen
             onClicked: pageMacro.pasteAction()
@@ -413,7 +430,7 @@ DevicePage {
             buttonName: "btnCopy"
             source0: sourceSolidCopy0
             source1: sourceSolidCopy1
-            accessibleName: "Copy"
+            accessibleName: pageMacro.str(192, "Copy")
             hoverText: pageMacro.str(83, "COPY")
             enabled: pageMacro.actionChosen
             onClicked: pageMacro.copyAction()
@@ -431,7 +448,7 @@ DevicePage {
 
         InsertRow {
             z: pageMacro.isListOpened + mouseAction.focus
-            accessibleName: "Add mouse button"
+            accessibleName: pageMacro.str(150, "Add mouse button")
             buttonName: "btnAddMouse"
             buttonEnabled: pageMacro.fileChosen && mouseAction.defaultIndex >= 0
             onAddClicked: pageMacro.addMouse()
@@ -439,31 +456,25 @@ DevicePage {
                 id: mouseAction
                 objectName: "mouseAction"
                 defaultIndex: 0
-                accessibleName: "Mouse button"
-                mdItems: ListModel {
-                    ListElement { textX: "MOUSE【 LEFT 】" }
-                    ListElement { textX: "MOUSE【 RIGHT 】" }
-                    ListElement { textX: "MOUSE【 MIDDLE 】" }
-                    ListElement { textX: "MOUSE【 BACKWARD 】" }
-                    ListElement { textX: "MOUSE【 FORWARD 】" }
-                }
+                accessibleName: pageMacro.str(151, "Mouse button")
+                mdItems: mouseActionItems
                 onListOpened: { pageMacro.isListOpened = true; focus = true }
                 onListClosed: { pageMacro.isListOpened = false; focus = false }
             }
         }
         InsertRow {
-            accessibleName: "Add key"
+            accessibleName: pageMacro.str(152, "Add key")
             buttonName: "btnAddKey"
             buttonEnabled: pageMacro.fileChosen && keyboardAction.tmpKeycodeUSB > 0
             onAddClicked: pageMacro.addKey()
             KeyInput_2 {
                 id: keyboardAction
                 objectName: "keyboardAction"
-                accessibleName: "Key"
+                accessibleName: pageMacro.str(184, "Key")
             }
         }
         InsertRow {
-            accessibleName: "Add delay"
+            accessibleName: pageMacro.str(153, "Add delay")
             buttonName: "btnAddDelay"
             buttonEnabled: pageMacro.fileChosen
             onAddClicked: pageMacro.addDelay()
@@ -474,7 +485,7 @@ DevicePage {
                 Row {
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    DelayText { text: "DELAY【 " }
+                    DelayText { text: pageMacro.str(129, "DELAY") + "【 " }
                     TextInput {
                         id: delayInput
                         objectName: "delayInput"
@@ -488,7 +499,7 @@ DevicePage {
                         color: activeFocus ? globalSetting_color : globalSetting_color_enable
                         selectByMouse: true
                         Accessible.role: Accessible.EditableText
-                        Accessible.name: "Delay"
+                        Accessible.name: pageMacro.str(193, "Delay")
                         Keys.onReturnPressed: pageMacro.commitDelay()
                         Keys.onEnterPressed: pageMacro.commitDelay()
                         // Left without Return, the entry is committed too, so what the input

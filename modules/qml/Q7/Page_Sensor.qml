@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "../common"
 import "SensorTables.js" as Tables
 
@@ -23,7 +24,7 @@ DevicePage {
     signal btnApplyClicked()
     signal btnResetClicked()
 
-    function str(index) { return globalSetting_stringList[index] || "" }
+    function str(index) { return Texts.get(globalSetting_stringList, index, "") }
 
     function initUI() {
         sensorType = ui_View.getSensorType()
@@ -216,7 +217,7 @@ DevicePage {
                     width: 30
                     height: 40
                     Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Colour number %1").arg(index + 1)
+                    Accessible.name: Texts.get(globalSetting_stringList, 154, "Colour number %1").arg(index + 1)
                     Accessible.onPressAction: pageSensor.chooseSwatch(index)
                     Rectangle {
                         anchors.horizontalCenter: parent.horizontalCenter

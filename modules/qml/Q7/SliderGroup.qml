@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "../common"
 
 // A pointer setting of the sensor page: its title and an 11-step slider below it. When the
@@ -47,7 +48,8 @@ Column {
             id: hint
             x: 6
             y: 4
-            text: "Kept with the profile, but this desktop has no setting for it."
+            text: Texts.get(globalSetting_stringList, 130,
+                           "Kept with the profile, but this desktop has no setting for it.")
             font.family: globalSetting_fontFamily
             font.pixelSize: globalSetting_size
             color: globalSetting_color_enable

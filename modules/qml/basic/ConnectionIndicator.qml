@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "Texts.js" as Texts
 
 // Small dot and word that say whether the mouse answers; a hover text says what to do when
 // it does not. `connection` takes the view host's connectionState.
@@ -6,20 +7,21 @@ Item {
     id: indicator
     property string connection: "absent"
     readonly property bool isWarning: connection === "notAnswering" || connection === "absent"
+    function word(index, english) { return Texts.get(globalSetting_stringList, index, english) }
     readonly property string stateText: {
         switch (connection) {
-        case "connected": return "CONNECTED"
-        case "virtual": return "VIRTUAL MOUSE"
-        case "notAnswering": return "NOT ANSWERING"
-        default: return "NO MOUSE"
+        case "connected": return word(119, "CONNECTED")
+        case "virtual": return word(118, "VIRTUAL MOUSE")
+        case "notAnswering": return word(121, "NOT ANSWERING")
+        default: return word(120, "NO MOUSE")
         }
     }
     readonly property string hintText: {
         switch (connection) {
-        case "connected": return "The mouse is connected."
-        case "virtual": return "A virtual mouse stands in for the real one: nothing is sent to a device."
-        case "notAnswering": return "The mouse is not answering: unplug it and plug it in again."
-        default: return "No mouse found: plug the mouse in."
+        case "connected": return word(122, "The mouse is connected.")
+        case "virtual": return word(123, "A virtual mouse stands in for the real one: nothing is sent to a device.")
+        case "notAnswering": return word(124, "The mouse is not answering: unplug it and plug it in again.")
+        default: return word(125, "No mouse found: plug the mouse in.")
         }
     }
     readonly property color stateColor: isWarning ? "#FFFF5040"

@@ -30,44 +30,65 @@ Item {
         anchors.centerIn: parent
         source: sourceListDnContainer
 
-        Button_2state {
-            id: btnReset
-            objectName: "btnTotalReset"
-            x: 350
-            y: 13
-            source0: sourceReset0
-            source1: sourceReset1
-            accessibleName: labelReset.text
-            onClicked: menuDown.totalReset()
-        }
-        BarLabel {
-            id: labelReset
-            objectName: "labelTotalReset"
-            button: btnReset
-            anchors.left: btnReset.right
-            anchors.leftMargin: 5
-            anchors.verticalCenter: btnReset.verticalCenter
-            text: globalSetting_stringList[113]
-        }
+        // The raised middle of the bar picture (x 321 to 681): both buttons and their words
+        // stay on it, centred as a group, in every language and text size.
+        Item {
+            id: barTab
+            objectName: "barTab"
+            x: 321
+            width: 360
+            height: barPicture.height
+            readonly property int margin: 6
+            readonly property int gap: 20
+            // Room for the two words, each at most half of it.
+            readonly property real wordRoom: width - 2 * margin - gap - btnReset.width
+                                             - btnApply.width - 10
+            readonly property real groupWidth: btnReset.width + 5 + labelReset.width + gap
+                                               + btnApply.width + 5 + labelApply.width
 
-        Button_2state {
-            id: btnApply
-            objectName: "btnTotalApply"
-            x: 350 + btnReset.width + labelReset.width + 35
-            y: 13
-            source0: sourceApply0
-            source1: sourceApply1
-            accessibleName: labelApply.text
-            onClicked: menuDown.totalApply()
-        }
-        BarLabel {
-            id: labelApply
-            objectName: "labelTotalApply"
-            button: btnApply
-            anchors.left: btnApply.right
-            anchors.leftMargin: 5
-            anchors.verticalCenter: btnApply.verticalCenter
-            text: globalSetting_stringList[114]
+            Button_2state {
+                id: btnReset
+                objectName: "btnTotalReset"
+                x: Math.max(barTab.margin, (barTab.width - barTab.groupWidth) / 2)
+                y: 13
+                source0: sourceReset0
+                source1: sourceReset1
+                accessibleName: labelReset.text
+                onClicked: menuDown.totalReset()
+            }
+            BarLabel {
+                id: labelReset
+                objectName: "labelTotalReset"
+                button: btnReset
+                anchors.left: btnReset.right
+                anchors.leftMargin: 5
+                anchors.verticalCenter: btnReset.verticalCenter
+                width: Math.min(implicitWidth,
+                                Math.max(barTab.wordRoom / 2, barTab.wordRoom - labelApply.implicitWidth))
+                text: globalSetting_stringList[113] || "ALL RESET"
+            }
+
+            Button_2state {
+                id: btnApply
+                objectName: "btnTotalApply"
+                x: labelReset.x + labelReset.width + barTab.gap
+                y: 13
+                source0: sourceApply0
+                source1: sourceApply1
+                accessibleName: labelApply.text
+                onClicked: menuDown.totalApply()
+            }
+            BarLabel {
+                id: labelApply
+                objectName: "labelTotalApply"
+                button: btnApply
+                anchors.left: btnApply.right
+                anchors.leftMargin: 5
+                anchors.verticalCenter: btnApply.verticalCenter
+                width: Math.min(implicitWidth,
+                                Math.max(barTab.wordRoom / 2, barTab.wordRoom - labelReset.implicitWidth))
+                text: globalSetting_stringList[114] || "ALL SAVE"
+            }
         }
     }
 
@@ -79,6 +100,10 @@ Item {
         font.family: globalSetting_fontFamily
         font.pixelSize: globalSetting_size
         font.bold: true
+        // Drawn a little smaller where the words of a language need it, cut only after that.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: Math.min(10, globalSetting_size)
+        elide: Text.ElideRight
         MouseArea {
             objectName: "labelArea"
             // From the icon's edge (5 px to the left) to the word's end, as high as the icon,

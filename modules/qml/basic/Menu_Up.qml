@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "Texts.js" as Texts
 import "../common"
 
 // Top bar: settings button on the left, connection state and close button on the right.
@@ -27,7 +28,7 @@ Item {
             y: -3
             source: (menuUp.isGlobalSettingSelect || settingsArea.containsMouse) ? sourceAS1 : sourceAS0
             Accessible.role: Accessible.Button
-            Accessible.name: "Settings"
+            Accessible.name: Texts.get(globalSetting_stringList, 133, "Settings")
             Accessible.checkable: true
             Accessible.checked: menuUp.isGlobalSettingSelect
             Accessible.onPressAction: menuUp.openSettings()
@@ -56,7 +57,7 @@ Item {
             y: -3
             source0: sourceAM0
             source1: sourceAM1
-            accessibleName: "Close"
+            accessibleName: Texts.get(globalSetting_stringList, 196, "Close")
             onClicked: menuUp.btnClicked(1)
         }
     }

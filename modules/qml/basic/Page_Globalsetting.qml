@@ -10,6 +10,9 @@ Image {
 
     // Values the root binds its globals to.
     property int _Size: 11
+    // Pixel sizes of the two text sizes: far enough apart to tell, near enough that every
+    // text still fits its place.
+    readonly property var textSizes: [11, 13]
     property color _Color: "#FF00FFFF"
     property color _ColorEnable: "#FFAAAAAA"
     property color _ColorDisable: "#80FFFFFF"
@@ -112,7 +115,7 @@ Image {
         mainIten.sourceCustomBackground = customBackground
 
         sizeChoice = clampRow(toInt(config[7], 0), 2)
-        _Size = sizeChoice === 1 ? 12 : 11
+        _Size = textSizes[sizeChoice]
 
         for (var i = 0; i < 7; ++i)
             modColorIndex.set(i, { "r": toInt(config[8 + 3 * i], defaultTextColors[i][0]),
@@ -137,8 +140,11 @@ Image {
         var codes = []
         _language.mdItems.clear()
         for (var i = 0; i < names.length; ++i) {
-            _language.mdItems.append({ "textX": names[i] })
-            codes.push(String(map[names[i]]))
+            // The list keeps the order of the English names (the stored position follows
+            // it) and shows each language in its own words.
+            var code = String(map[names[i]])
+            _language.mdItems.append({ "textX": ui_View.getLanguageName(code) || names[i] })
+            codes.push(code)
         }
         languageCodes = codes
     }
@@ -402,7 +408,7 @@ Image {
             id: sizeChoiceRow
             x: 96
             y: 25
-            spacing: 15
+            spacing: 8
             Repeater {
                 model: 2
                 // The check picture and its label are one option: both take the click.
@@ -451,7 +457,7 @@ Image {
                         width: 19
                         height: 31
                         Accessible.role: Accessible.RadioButton
-                        Accessible.name: "COLOR " + (index + 1)
+                        Accessible.name: (pageGlobalsetting.str(35) || "COLOR") + " " + (index + 1)
                         Accessible.checkable: true
                         Accessible.checked: pageGlobalsetting.chosenColor === index
                         Accessible.onPressAction: pageGlobalsetting.chooseColor(index)
@@ -514,9 +520,15 @@ Image {
         }
     }
 
+    // The language of a row of the list, as a click on it chooses it.
+    function chooseLanguage(row) {
+        _language.setCurIndex(row)
+        setLanguage(row)
+    }
+
     function chooseSize(choice) {
         sizeChoice = choice
-        _Size = choice === 1 ? 12 : 11
+        _Size = textSizes[choice === 1 ? 1 : 0]
     }
 
     Image {

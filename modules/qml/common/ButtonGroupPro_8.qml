@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // Up to eight selectable values in two rows of four. Each cell has a menu arrow that opens a
 // menu of up to 18 values to put into that cell. Cells at or beyond `maxStage` are hidden; a
@@ -122,7 +123,8 @@ Image {
                        ? mainIten.globalSetting_color : mainIten.globalSetting_color_enable
 
                 Accessible.role: Accessible.ButtonMenu
-                Accessible.name: qsTr("Change value %1").arg(cell.accessibleName)
+                Accessible.name: Texts.get(mainIten.globalSetting_stringList, 155, "Change value %1")
+                                     .arg(cell.accessibleName)
                 Accessible.onPressAction: control.toggleMenu(index, arrow.x + arrow.width / 2)
 
                 MouseArea {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // A button drawn by two pictures: source1 while hovered, source0 otherwise. It takes the size
 // of its picture; until a picture has loaded it keeps a small clickable size.
@@ -8,7 +9,7 @@ Image {
     property string source0: ""
     property string source1: ""
     property alias mouse: mouseArea
-    property string accessibleName: qsTr("Button")
+    property string accessibleName: Texts.get(mainIten.globalSetting_stringList, 134, "Button")
 
     signal clicked()
 

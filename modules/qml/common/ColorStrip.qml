@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // A colour strip: the palette picture with a gradient over it that runs black, red, yellow,
 // green, cyan, blue, magenta, white, black. A press picks the colour under the pointer, the
@@ -43,7 +44,7 @@ Image {
     }
 
     Accessible.role: Accessible.Slider
-    Accessible.name: qsTr("Colour strip")
+    Accessible.name: Texts.get(mainIten.globalSetting_stringList, 156, "Colour strip")
     Accessible.onPressAction: pickStep(accessibleStep)
     Accessible.onIncreaseAction: pickStep(accessibleStep + 1)
     Accessible.onDecreaseAction: pickStep(accessibleStep - 1)

@@ -92,11 +92,21 @@ Rectangle {
         height: control.height
         source: mainIten.sourceSlider
 
+        // A long name (a macro's, a language's words) ends in "…" before the arrow; the
+        // whole name shows on hover.
         Text {
             textFormat: Text.PlainText
+            id: headerLabel
+            objectName: "headerLabel"
             anchors.left: parent.left
             anchors.leftMargin: 10
+            anchors.right: arrow.left
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
+            // Drawn a little smaller first, cut only when that is not enough.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: Math.min(10, mainIten.globalSetting_size)
+            elide: Text.ElideRight
             text: control.headerText
             font.bold: true
             font.family: mainIten.globalSetting_fontFamily
@@ -107,6 +117,7 @@ Rectangle {
 
         Text {
             textFormat: Text.PlainText
+            id: arrow
             anchors.right: parent.right
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
@@ -123,6 +134,13 @@ Rectangle {
             anchors.fill: parent
             hoverEnabled: true
             onClicked: control.headerClicked()
+        }
+
+        HoverTip {
+            objectName: "headerTip"
+            y: parent.height + 2
+            text: control.headerText
+            shown: headerLabel.truncated && control.headerHovered && !control.isSelect
         }
     }
 

@@ -15,6 +15,8 @@ Rectangle {
     property bool rowsNamedByLine: false
     // The name field being edited, if any.
     property Item editingField: null
+    // The row under the pointer whose name is too long to show whole, else null.
+    property Item cutRow: null
 
     signal listElementClicked(int index)
     signal listElementRightBtnClicked(int index)
@@ -89,6 +91,8 @@ Rectangle {
                 width: listView.width
                 height: 20
                 readonly property bool lit: ListView.isCurrentItem || rowArea.containsMouse
+                readonly property string fullName: model.textX !== undefined ? model.textX : ""
+                Component.onDestruction: if (control.cutRow === row) control.cutRow = null
 
                 function startEdit() {
                     control.mdItems.setProperty(index, "textX", nameField.text)
@@ -135,12 +139,36 @@ Rectangle {
                     visible: index < listView.count - 1
                 }
 
+                // A long name shows its start and ends in "…"; the whole name shows on
+                // hover. The field for renaming takes its place while it is edited.
+                Text {
+                    textFormat: Text.PlainText
+                    id: nameLabel
+                    objectName: "nameLabel"
+                    x: nameField.x
+                    width: nameField.width
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: !nameField.activeFocus
+                    elide: Text.ElideRight
+                    text: model.textX !== undefined ? model.textX : ""
+                    font: nameField.font
+                    color: nameField.color
+                    readonly property bool showsWhole: !truncated || !rowArea.containsMouse
+                    onShowsWholeChanged: {
+                        if (!showsWhole)
+                            control.cutRow = row
+                        else if (control.cutRow === row)
+                            control.cutRow = null
+                    }
+                }
+
                 TextInput {
                     id: nameField
                     objectName: "nameField"
                     x: 5
                     width: note.x - x - 4
                     anchors.verticalCenter: parent.verticalCenter
+                    opacity: activeFocus ? 1 : 0
                     clip: true
                     text: model.textX
                     selectByMouse: true
@@ -187,6 +215,17 @@ Rectangle {
                     }
                 }
             }
+        }
+
+        HoverTip {
+            objectName: "nameTip"
+            maxWidth: inner.width
+            shown: control.cutRow !== null
+            text: control.cutRow ? control.cutRow.fullName : ""
+            // Below the row, or above it where the list ends.
+            readonly property real rowY: control.cutRow
+                                         ? control.cutRow.mapToItem(inner, 0, 0).y : 0
+            y: rowY + 20 + height <= inner.height ? rowY + 20 : Math.max(0, rowY - height)
         }
 
         // Shown while the rows do not fit. Dragging it scrolls the list so that the bar

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // A key-capture field. A click clears it and starts waiting for a key (a second click stops
 // waiting); the owner feeds it key events through detectKeyboard(). The first key event ends
@@ -70,8 +71,15 @@ Rectangle {
         id: label
         objectName: "label"
         anchors.centerIn: parent
-        text: control.tmpKeycodeUSB === 0 ? "KEY【 PRESS ANY 】"
-                                          : "KEY 【 " + control.tmpKeyString + " 】"
+        // The words of a long language are drawn a little smaller rather than cut.
+        width: Math.min(implicitWidth, control.width - 12)
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
+        elide: Text.ElideRight
+        readonly property string keyWord: Texts.get(mainIten.globalSetting_stringList, 74, "KEY")
+        text: control.tmpKeycodeUSB === 0
+              ? keyWord + "【 " + Texts.get(mainIten.globalSetting_stringList, 127, "PRESS ANY") + " 】"
+              : keyWord + " 【 " + control.tmpKeyString + " 】"
         font.bold: true
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: mainIten.globalSetting_size

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // A slider of a fixed number of steps drawn as a row of cells over a base picture; Slider and
 // Slider_11 are this one with their geometry. Cells are numbered from `firstCell`; cell k is
@@ -19,7 +20,7 @@ Item {
     property real areaHeight: 21
     property real cellWidth: 21
     property real cellPitch: 20
-    property string accessibleName: qsTr("Slider")
+    property string accessibleName: Texts.get(mainIten.globalSetting_stringList, 157, "Slider")
 
     // Read by the accessibility value interface.
     readonly property int value: currentIndex

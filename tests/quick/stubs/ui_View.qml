@@ -50,6 +50,8 @@ QtObject {
     function getIsSkinShow() { var r = record("getIsSkinShow", arguments); return r === undefined ? true : r; }
     function getCustomFilePath() { var r = record("getCustomFilePath", arguments); return r === undefined ? "" : r; }
     function chkLanguages() { var r = record("chkLanguages", arguments); return r === undefined ? ({}) : r; }
+    // Not recorded: the language list asks it once per language.
+    function getLanguageName(code) { return answers.hasOwnProperty("getLanguageName") ? answers.getLanguageName(code) : ""; }
     function getGlobalStrings(code) { var r = record("getGlobalStrings", arguments); return r === undefined ? [] : r; }
     function getProductLayoutStrings_Q7(code) { var r = record("getProductLayoutStrings_Q7", arguments); return r === undefined ? [] : r; }
     function loadProfile(i) { return record("loadProfile", arguments); }
