@@ -7,7 +7,7 @@
 //  3. the same while a page reads the twelve macro slots, the key matrix and the DPI set
 //     from a mouse that stopped answering; target <= 16 ms.
 // Run by hand: build-*/bench/bench_transport
-#include "../tests/devicerows.h"
+#include "../tests/support/devicerows.h"
 #include "hid_thread.h"
 #include "virtualmouse.h"
 

@@ -8,7 +8,7 @@
 #   share/applications, share/icons, share/metainfo, share/man/man1, share/doc/q7config
 #
 # Installed, the program keeps the user's files under $XDG_DATA_HOME/q7config
-# (shell/runtimefolder.h). The UI documents are compiled in and not installed.
+# (shell/platform/runtimefolder.h). The UI documents are compiled in and not installed.
 include(GNUInstallDirs)
 set(Q7_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 

@@ -3,11 +3,11 @@
 // faults.
 #include "connectionstatus.h"
 #include "devicerows.h"
-#include "dialogs.h"
 #include "fulldisk.h"
 #include "hid_thread.h"
 #include "localization.h"
 #include "myqquickview.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 #include "ui_controler.h"
 #include "virtualmouse.h"
@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 #include <memory>
 
@@ -214,6 +215,32 @@ private slots:
         rig.macroReads(3);
         QVERIFY(rig.told.isEmpty());
         QCOMPARE(rig.status.state(), QStringLiteral("absent"));
+    }
+
+    // Reports reach the status in the order they happened, whichever thread sent them: a
+    // worker's "not answering" followed by the GUI thread's "answering" ends answering, and
+    // a check is not undone by reports queued before it.
+    void reportsKeepTheirOrder()
+    {
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        {
+            Hid_Thread hid;
+            myQQuickView view;
+            view.setHid(&hid);
+            ConnectionStatus* status = view.connectionStatus();
+            status->checked(true);
+            QtConcurrent::run([&hid] { emit hid.answeringChanged(false); }).waitForFinished();
+            emit hid.answeringChanged(true);
+            QCoreApplication::processEvents();
+            QCOMPARE(status->state(), QStringLiteral("connected"));
+
+            QtConcurrent::run([&hid] { emit hid.answeringChanged(false); }).waitForFinished();
+            status->checked(true);
+            QCoreApplication::processEvents();
+            QCOMPARE(status->state(), QStringLiteral("connected"));
+        }
+        Dialogs::install(nullptr);
     }
 
     // A mouse that a check no longer accepts is told once; once it is back, losing it

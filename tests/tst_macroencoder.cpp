@@ -1,10 +1,10 @@
 // Macro lines to device bytes: the key-name table, the delay rules of both devices, the
 // fitting into the 128- and 192-byte slots, and the send path from a stored macro.
-#include "dialogs.h"
 #include "keynames.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 
 #include <QRandomGenerator>

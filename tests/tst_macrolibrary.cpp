@@ -1,8 +1,8 @@
 // The macro files: naming, listing, line storage, assignment by device, the re-send of an
 // assigned macro, import and export, and the refusal of names that are not plain file names.
-#include "dialogs.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
+#include "scripteddialogs.h"
 #include "settingsfile.h"
 #include "storefixture.h"
 

@@ -1,10 +1,10 @@
 #include "commandfixture.h"
-#include "dialogs.h"
-#include "linuxpointersystem.h"
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "recordingcommands.h"
 #include "recordingpointersystem.h"
+#include "scripteddialogs.h"
+#include "x11pointersystem.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
-#include "dialogs.h"
 #include "noticereceiver.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 
 #include <QDir>

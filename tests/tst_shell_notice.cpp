@@ -1,6 +1,6 @@
-#include "dialogs.h"
 #include "noticebox.h"
 #include "noticereceiver.h"
+#include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>

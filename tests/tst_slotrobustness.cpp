@@ -1,7 +1,7 @@
 #include "commandfixture.h"
-#include "dialogs.h"
 #include "myqquickview.h"
 #include "profilestore.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 
 #include <QDir>

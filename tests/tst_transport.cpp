@@ -763,6 +763,29 @@ private slots:
         QCOMPARE(expected, 6);
     }
 
+    // The device is fixed when the command is issued: a check that changes the current
+    // device while a set still waits for a pool worker does not redirect it.
+    void setAddressesTheDeviceCurrentWhenIssued()
+    {
+        Rig rig;
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore busy, release;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&busy, &release] {
+                busy.release();
+                release.tryAcquire(1, 5000);
+            });
+        QVERIFY(busy.tryAcquire(workers, 5000));
+        QVERIFY(rig.hid.acquireTransport());
+        rig.build(QByteArray::fromHex("0b030000000000"));
+        rig.hid.startSendExchange(0, false);
+        rig.hid.currentDevice = 0; // the keyboard record, which has no interfaces here
+        release.release(workers);
+        QVERIFY(rig.hid.waitForIdle(5000));
+        QCOMPARE(rig.backend.count(Transfer::SendFeature), 1);
+    }
+
     void waitForIdleIsBounded()
     {
         Rig rig;

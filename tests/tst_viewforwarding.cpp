@@ -10,7 +10,6 @@
 // gives another value.
 #include "apconfigstore.h"
 #include "devicebridge.h"
-#include "dialogs.h"
 #include "localization.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
@@ -18,6 +17,7 @@
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "recordingcommands.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 #include "soundeffects.h"
 #include "soundplayer.h"

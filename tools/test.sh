@@ -13,15 +13,16 @@ if [ "${1:-}" = "--sanitize" ]; then
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQ7_SANITIZE=ON
     cmake --build build-sanitize -j"$(nproc)"
-    cd build-sanitize && exec ctest --output-on-failure -E '^kernelpath$'
+    cd build-sanitize && exec ctest -j"$(nproc)" --output-on-failure -E '^kernelpath$'
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 # The kernel-path test must run here, not skip: without QEMU or the kernel package it fails.
 export Q7_REQUIRE_KERNEL_TEST=1
-# Serially: several tests check real-time pacing and debounce bounds.
+# In parallel; the tests that hold the real clock to tight bounds (and the kernel-path test)
+# are marked RUN_SERIAL and run alone.
 rc=0
-(cd build && ctest --output-on-failure) || rc=$?
+(cd build && ctest -j"$(nproc)" --output-on-failure) || rc=$?
 # The kernel-path round trips and their timings, also when everything passed.
 if [ -f build/kernelpath/result-lines.txt ]; then
     echo "--- kernel-path round trips (build/kernelpath/console.log has the whole guest log) ---"

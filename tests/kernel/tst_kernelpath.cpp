@@ -13,7 +13,7 @@
 #include "devicetable.h"
 #include "hid_thread.h"
 
-#include "../devicerows.h"
+#include "../support/devicerows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

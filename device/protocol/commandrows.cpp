@@ -121,13 +121,15 @@ GetOutcome runGet(Hid_Thread& hid, const GetRow& row, std::initializer_list<ucha
     if (n > 0)
         std::memcpy(hid.payloadBuffer, buffer, size_t(n));
 
-    const bool ok = hid.receiveExchange(n);
-
-    if (ok || row.copy == CopyBack::Always) {
+    // The results leave the report buffers while the claim is held: once it is released,
+    // the next command may fill them.
+    const bool ok = hid.receiveExchange(n, [&](bool done) {
+        if (!done && row.copy != CopyBack::Always)
+            return;
         eachResult(row, results, [&](uchar& out, uchar at) { out = hid.answerBlock[at]; });
         if (n > 0)
             std::memcpy(buffer, hid.payloadBuffer, size_t(n));
-    }
+    });
     return ok ? GetOutcome::Done : GetOutcome::Failed;
 }
 

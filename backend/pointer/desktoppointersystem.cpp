@@ -3,7 +3,7 @@
 #include "gnomepointersystem.h"
 #include "kdeconfigfile.h"
 #include "kdepointersystem.h"
-#include "linuxpointersystem.h"
+#include "x11pointersystem.h"
 
 #include <QStringList>
 

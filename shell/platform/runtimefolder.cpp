@@ -1,6 +1,7 @@
 #include "runtimefolder.h"
 
 #include "atomicfile.h"
+#include "runtimepaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,7 +12,7 @@
 namespace
 {
 
-const QString kModules = QStringLiteral("modules");
+const QString kModules = RuntimePaths::folderName();
 
 // The folders that hold what the user makes and changes.
 const QStringList kUserFolders = {QStringLiteral("setting"), QStringLiteral("macro")};

@@ -257,12 +257,6 @@ HidDevice* Hid_Thread::openCurrentDevice(int index)
     return h;
 }
 
-HidDevice* Hid_Thread::openEventInterface(int index)
-{
-    QMutexLocker use(&m_eventUse);
-    return interfaceLocked(index, Interface::Event);
-}
-
 void Hid_Thread::closeCommandInterface()
 {
     QMutexLocker use(&m_commandUse);
@@ -398,9 +392,9 @@ void Hid_Thread::waitQuiet()
     }
 }
 
-bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup, bool drainStale)
+bool Hid_Thread::beginExchange(int index, int length, ExchangeSetup& setup, bool drainStale)
 {
-    setup.index = int(currentDevice);
+    setup.index = index;
     if (!languageChecksumOk.load() || length < 0 || length > kPayloadCapacity)
         return false;
     if (!openCurrentDevice(setup.index))
@@ -423,8 +417,9 @@ bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup, bool drainStale
     }
 
     // The table and the code can change under a later check; use one view of them.
-    setup.scrambled = isEncode;
-    std::memcpy(setup.code, SecrecyCode, sizeof setup.code);
+    const Scrambling scrambling = currentScrambling();
+    setup.scrambled = scrambling.on;
+    std::memcpy(setup.code, scrambling.code, sizeof setup.code);
     if (setup.scrambled)
         USBDataEncryption(commandBlock, setup.code);
 
@@ -435,18 +430,23 @@ bool Hid_Thread::beginExchange(int length, ExchangeSetup& setup, bool drainStale
 
 bool Hid_Thread::sendExchange(int length, bool settle)
 {
+    return sendExchangeTo(int(currentDevice), length, settle);
+}
+
+bool Hid_Thread::sendExchangeTo(int index, int length, bool settle)
+{
     const int command = commandBlock[0];
-    const bool ok = sendTransfers(length, settle);
+    const bool ok = sendTransfers(index, length, settle);
     // Told before the claim is released, so reports keep the order of the commands.
     emit exchangeEnded(command, true, ok);
     releaseTransport();
     return ok;
 }
 
-bool Hid_Thread::sendTransfers(int length, bool settle)
+bool Hid_Thread::sendTransfers(int index, int length, bool settle)
 {
     ExchangeSetup setup;
-    if (!beginExchange(length, setup, false))
+    if (!beginExchange(index, length, setup, false))
         return false;
     if (settle)
         waitQuiet();
@@ -475,22 +475,26 @@ bool Hid_Thread::sendTransfers(int length, bool settle)
     return true;
 }
 
-bool Hid_Thread::receiveExchange(int length)
+bool Hid_Thread::receiveExchange(int length, const std::function<void(bool ok)>& beforeRelease)
 {
     const int command = commandBlock[0];
+    const int index = int(currentDevice);
     // A mouse that stopped answering is not waited for again and again: one time-out is
     // enough, the rest of the reads fail at once until it answers.
-    const bool ok = !m_readsStalled.load() &&
-                    runWhileHandlingEvents([this, length] { return receiveTransfers(length); });
+    const bool ok = !m_readsStalled.load() && runWhileHandlingEvents([this, index, length] {
+        return receiveTransfers(index, length);
+    });
+    if (beforeRelease)
+        beforeRelease(ok);
     emit exchangeEnded(command, false, ok);
     releaseTransport();
     return ok;
 }
 
-bool Hid_Thread::receiveTransfers(int length)
+bool Hid_Thread::receiveTransfers(int index, int length)
 {
     ExchangeSetup setup;
-    if (!beginExchange(length, setup, length > 0))
+    if (!beginExchange(index, length, setup, length > 0))
         return false;
     reports.inReportId = 0;
     const int got = commandTransfer(setup.index, [this](HidDevice* h) {
@@ -552,7 +556,8 @@ bool Hid_Thread::runWhileHandlingEvents(const std::function<bool()>& work)
 
 void Hid_Thread::startSendExchange(int length, bool settle)
 {
-    exchangeFuture = QtConcurrent::run(this, &Hid_Thread::sendExchange, length, settle);
+    exchangeFuture =
+        QtConcurrent::run(this, &Hid_Thread::sendExchangeTo, int(currentDevice), length, settle);
 }
 
 bool Hid_Thread::waitForIdle(int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include "hid_thread.h"
 #include "myqquickview.h"
+#include "runtimepaths.h"
 #include "settingsfile.h"
 
 #include <QDebug>
@@ -22,7 +23,7 @@ QUrl Ui_Controler::defaultSource()
 
 QString Ui_Controler::apConfigPath()
 {
-    return QStringLiteral("./modules/setting/apConfig.bin");
+    return RuntimePaths::apConfigFile();
 }
 
 Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)

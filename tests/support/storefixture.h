@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs.h"
+#include "scripteddialogs.h"
 
 #include <QByteArray>
 #include <QDir>

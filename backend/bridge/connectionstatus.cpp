@@ -2,6 +2,9 @@
 
 #include "hid_thread.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace
 {
 
@@ -73,6 +76,10 @@ void ConnectionStatus::setVirtual(bool isVirtual)
 
 void ConnectionStatus::checked(bool accepted)
 {
+    // Reports of exchanges that ended before this check are still queued for this object;
+    // they are older than the check and must not land after it (a stale "not answering"
+    // would undo the fresh start the check gives).
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     // A check gives a stalled mouse another chance, like the transport does.
     const QString before = state();
     const bool lost = m_accepted && !accepted;

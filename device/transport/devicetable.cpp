@@ -2,14 +2,22 @@
 
 #include "settingsfile.h"
 
+#include <QMutex>
 #include <QSettings>
 #include <QStringList>
+#include <cstring>
 
 bool isEncode = false;
 unsigned char SecrecyCode[8] = {};
 
 namespace
 {
+
+QMutex& scramblingLock()
+{
+    static QMutex lock;
+    return lock;
+}
 
 // Hexadecimal table values keep their low 16 bits; text that is no number reads as 0.
 quint16 hex16(const QSettings& table, const QString& key)
@@ -57,7 +65,9 @@ QList<DeviceDescriptor> readDeviceTable(const QString& tablePath, const QString&
             table.value(s + QStringLiteral("reportLength"), 0).toString().trimmed().toUInt();
         list.append(d);
     }
-    isEncode = tableBool(table.value(QStringLiteral("common/isEncode"), false));
+    const bool encode = tableBool(table.value(QStringLiteral("common/isEncode"), false));
+    QMutexLocker l(&scramblingLock());
+    isEncode = encode;
     return list;
 }
 
@@ -72,8 +82,20 @@ void loadSecrecyCode(uint n, const QString& apConfigPath)
     const QString code = value.toString();
     if (code.size() != 6)
         return;
+    unsigned char bytes[6];
     for (int i = 0; i < 6; ++i) {
         const ushort c = code.at(i).unicode();
-        SecrecyCode[i + 1] = c <= 0xFF ? static_cast<unsigned char>(c) : 0;
+        bytes[i] = c <= 0xFF ? static_cast<unsigned char>(c) : 0;
     }
+    QMutexLocker l(&scramblingLock());
+    std::memcpy(SecrecyCode + 1, bytes, sizeof bytes);
+}
+
+Scrambling currentScrambling()
+{
+    Scrambling s;
+    QMutexLocker l(&scramblingLock());
+    s.on = isEncode;
+    std::memcpy(s.code, SecrecyCode, sizeof s.code);
+    return s;
 }

@@ -11,7 +11,6 @@
 
 Widget::Widget(QWidget* parent, const QUrl& uiSource) : QWidget(parent)
 {
-    hid.owner = this;
     controller = new Ui_Controler(this, &hid, uiSource);
     controller->view->setHid(&hid);
 

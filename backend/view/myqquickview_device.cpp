@@ -45,10 +45,13 @@ void myQQuickView::attachHid()
     if (m_pointer)
         m_pointer->setHid(hid);
     if (m_connection && hid) {
+        // Queued from every thread, so the reports of the GUI thread and of pool workers
+        // arrive in the order they happened; a direct one would overtake queued ones.
+        const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
         connect(hid, &Hid_Thread::exchangeEnded, m_connection, &ConnectionStatus::exchangeEnded,
-                Qt::UniqueConnection);
+                queued);
         connect(hid, &Hid_Thread::answeringChanged, m_connection,
-                &ConnectionStatus::answeringChanged, Qt::UniqueConnection);
+                &ConnectionStatus::answeringChanged, queued);
     }
 }
 

@@ -1,10 +1,11 @@
 // Interface sounds: the view host's slots forward to SoundEffects.
 #include "myqquickview.h"
+#include "runtimepaths.h"
 #include "soundeffects.h"
 
 void myQQuickView::initSounds()
 {
-    m_sounds = new SoundEffects(QStringLiteral("./modules/media"), this);
+    m_sounds = new SoundEffects(RuntimePaths::mediaFolder(), this);
 }
 
 void myQQuickView::setEnableAudio(bool isEnable)

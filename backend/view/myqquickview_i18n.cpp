@@ -1,10 +1,11 @@
 // Languages: the view host's slots forward to Localization.
 #include "localization.h"
 #include "myqquickview.h"
+#include "runtimepaths.h"
 
 void myQQuickView::initLocalization()
 {
-    m_localization = new Localization(QStringLiteral("./modules/i18n"), this);
+    m_localization = new Localization(RuntimePaths::languageFolder(), this);
 }
 
 MessageTexts myQQuickView::messageTexts() const

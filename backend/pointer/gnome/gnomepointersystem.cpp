@@ -1,6 +1,6 @@
 #include "gnomepointersystem.h"
 
-#include "linuxpointersystem.h"
+#include "x11pointersystem.h"
 
 // GIO's headers use "signals" as a name, which Qt defines as a keyword.
 #pragma push_macro("signals")

@@ -3,6 +3,7 @@
 #include "devicelock.h"
 #include "devicetable.h"
 #include "hidbackend.h"
+#include "runtimepaths.h"
 
 #include <QFuture>
 #include <QList>
@@ -11,8 +12,6 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
-
-class QWidget;
 
 // Whether the most recent device check accepted the current device.
 extern bool deviceConnected;
@@ -74,7 +73,6 @@ public:
     void startMonitor(uint did);
     void deviceMonitor(uint did);
     HidDevice* openCurrentDevice(int index);
-    HidDevice* openEventInterface(int index);
     void closeCommandInterface();
     void closeEventInterface();
     // Stops the monitor and waits for its task (used by the host window's destructor).
@@ -86,9 +84,15 @@ public:
     // --- transport ---
     bool acquireTransport();
     void waitQuiet();
+    // One exchange with the current device; the claim must be held, and is released when
+    // the exchange ends.
     bool sendExchange(int length, bool settle);
-    bool receiveExchange(int length);
-    // Runs sendExchange(length, settle) on the global thread pool without waiting.
+    // `beforeRelease`, when given, runs with the outcome while the claim is still held, so
+    // the caller takes the answer and payload out of the report buffers before any other
+    // command can write them.
+    bool receiveExchange(int length, const std::function<void(bool ok)>& beforeRelease = {});
+    // Runs the exchange of sendExchange(length, settle) on the global thread pool without
+    // waiting, addressed to the device that is current now.
     void startSendExchange(int length, bool settle);
     // Waits (bounded) until the last started pool exchange has ended. For tests and shutdown.
     bool waitForIdle(int timeoutMs = 5000);
@@ -101,10 +105,15 @@ public:
     // inherited start() slot; the thread then ends at once and the destructor waits for it.
     void run() override {}
 
-    QWidget* owner = nullptr;
+    // The device record commands address (0 keyboard, 1 mouse). GUI thread only: checks and
+    // commands read and write it there; an exchange fixes the index when it is started, on
+    // the calling thread, and pool workers use that copy.
     uint currentDevice = 1;
 
-    // Report buffers, contiguous: id, command block, id, answer block, payload.
+    // Report buffers, contiguous: id, command block, id, answer block, payload. Owned by
+    // whoever holds the claim (transportIdle false): the command fills them after taking
+    // it, the exchange (on a pool worker for sets) uses them, and a get copies its results
+    // out before the claim is released.
     struct Reports {
         unsigned char outReportId = 0;
         unsigned char commandBlock[8] = {};
@@ -116,15 +125,22 @@ public:
     unsigned char* answerBlock = reports.answerBlock;
     unsigned char* payloadBuffer = reports.payloadBuffer;
 
+    // The claim: false while one command's exchange is in flight. Taken on the GUI thread
+    // (acquireTransport), released by the exchange when it ends, on whichever thread ran it.
     std::atomic<bool> transportIdle{true};
+    // Whether the device monitor task runs; written by the GUI thread and the task.
     std::atomic<bool> monitorRunning{false};
+    // Set by the monitor when the settle report arrived; read by the exchange's waits.
     std::atomic<bool> settled{true};
 
 signals:
     // One exchange ended: its command byte, whether it was a set, whether it went through.
-    // Emitted on the thread that ran it (a pool worker for sets).
+    // Emitted on the thread that ran it (a pool worker for sets and gets, the GUI thread
+    // when called there without an event loop), before the claim is released. Receivers on
+    // the GUI thread connect queued, so reports from every thread keep their order.
     void exchangeEnded(int command, bool isSet, bool ok);
-    // Reads started or stopped failing at once after a time-out (see readsStalled()).
+    // Reads started or stopped failing at once after a time-out (see readsStalled()). Same
+    // threads and rule as exchangeEnded.
     void answeringChanged(bool answering);
     // An interface the device list names would not open for an exchange or the monitor:
     // the device has most likely gone away under an open handle. A device check says for
@@ -187,6 +203,7 @@ public slots:
     void hid_94H_GetColor(uchar index, uchar& rValue, uchar& gValue, uchar& bValue);
 
 private:
+    // Both set on the GUI thread before any exchange runs, and read-only afterwards.
     HidBackend* m_backend = nullptr;
     DeviceLock* m_deviceLock = nullptr;
     // Ends an exchange: the device lock first, then the claim.
@@ -203,8 +220,10 @@ private:
     // not at all) is noticed and the old handle is not used for it.
     QString m_commandHandlePath;
     QString m_eventHandlePath;
+    // GUI thread only.
     QFuture<void> monitorFuture;
     QFuture<bool> exchangeFuture;
+    // Written by exchanges and checks on any thread.
     std::atomic<bool> m_readsStalled{false};
     // After a read failed: whether the interface of record `index` no longer opens (the
     // mouse was pulled out, not stalled); says so through deviceVanished(). Leaves the
@@ -218,7 +237,8 @@ private:
     // lock first, then m_lock.
     QMutex m_commandUse;
     QMutex m_eventUse;
-    QString m_configPath = QStringLiteral("./modules/setting/apConfig.bin");
+    // GUI thread only (checks read the scrambling code from it).
+    QString m_configPath = RuntimePaths::apConfigFile();
 
     enum class Interface { Command, Event };
     // With the interface's use lock held: the open handle of record `index`'s interface,
@@ -233,9 +253,11 @@ private:
     // Returns the transfer's result, or -1 when the interface did not open.
     int commandTransfer(int index, const std::function<int(HidDevice*)>& transfer);
     // The transfers of a set: block, settling, frames, settling. The caller releases.
-    bool sendTransfers(int length, bool settle);
+    bool sendTransfers(int index, int length, bool settle);
     // The transfers of a get after the claim and the gate: drain, block, answer, frames.
-    bool receiveTransfers(int length);
+    bool receiveTransfers(int index, int length);
+    // sendExchange addressed to record `index`.
+    bool sendExchangeTo(int index, int length, bool settle);
     // Runs `work` on a worker while this (GUI) thread goes on handling events, and returns
     // its result; off the GUI thread it simply calls it.
     bool runWhileHandlingEvents(const std::function<bool()>& work);
@@ -256,5 +278,5 @@ private:
     // The part both exchanges share: the gate, the report-length check, scrambling and
     // sending the command block. False when the exchange must fail.
     // `drainStale` first reads away input reports still queued from earlier.
-    bool beginExchange(int length, ExchangeSetup& setup, bool drainStale);
+    bool beginExchange(int index, int length, ExchangeSetup& setup, bool drainStale);
 };

@@ -61,7 +61,7 @@ struct VirtualMouse::State {
             out[0] = out[7] = 0;
             std::memcpy(out + 1, code.constData(), 6);
         } else {
-            std::memcpy(out, SecrecyCode, 8);
+            std::memcpy(out, currentScrambling().code, 8);
         }
     }
 
@@ -113,7 +113,7 @@ public:
             return -1;
         unsigned char block[8];
         std::memcpy(block, data + 1, 8);
-        if (isEncode) {
+        if (currentScrambling().on) {
             unsigned char code[8];
             m_state->codeBytes(code);
             BlockScrambler::unscramble(block, code);
@@ -132,7 +132,7 @@ public:
             return -1;
         unsigned char block[8];
         m_state->firmware->answer(block);
-        if (isEncode) {
+        if (currentScrambling().on) {
             unsigned char code[8];
             m_state->codeBytes(code);
             BlockScrambler::scramble(block, code);

@@ -7,12 +7,13 @@
 #include "macroencoder.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
+#include "runtimepaths.h"
 
 void myQQuickView::initMacros()
 {
     // Built now rather than on the first recorded macro.
     KeyNames::table();
-    m_macros = new MacroLibrary(QStringLiteral("./modules/macro"), this);
+    m_macros = new MacroLibrary(RuntimePaths::macroFolder(), this);
     m_macroEncoder = new MacroEncoder(m_macros, this);
 
     // The transport is attached after construction and may be swapped, so it is looked up

@@ -6,15 +6,16 @@
 #include "myqquickview.h"
 #include "picturecheck.h"
 #include "profilestore.h"
+#include "runtimepaths.h"
 #include "undokeeper.h"
 
 #include <QDebug>
 
 void myQQuickView::initStores()
 {
-    m_apConfig = new ApConfigStore(QStringLiteral("./modules/setting"),
-                                   QStringLiteral("./modules/img"), this);
-    m_profiles = new ProfileStore(QStringLiteral("./modules/setting"), this);
+    m_apConfig =
+        new ApConfigStore(RuntimePaths::settingFolder(), RuntimePaths::imageFolder(), this);
+    m_profiles = new ProfileStore(RuntimePaths::settingFolder(), this);
     m_apConfig->setMessages(messageTexts());
     m_profiles->setMessages(messageTexts());
 }

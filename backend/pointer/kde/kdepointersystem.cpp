@@ -1,7 +1,7 @@
 #include "kdepointersystem.h"
 
 #include "kdeconfigfile.h"
-#include "linuxpointersystem.h"
+#include "x11pointersystem.h"
 
 #include <QDebug>
 #include <QFileInfo>

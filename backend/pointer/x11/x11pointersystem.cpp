@@ -1,4 +1,4 @@
-#include "linuxpointersystem.h"
+#include "x11pointersystem.h"
 
 #include <QtGlobal>
 
