@@ -1,14 +1,21 @@
 #include "myqquickview.h"
+#include "idleincubator.h"
 #include "quickwidgetaccessible.h"
 
 #include <QByteArray>
 #include <QMetaMethod>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
+#include <malloc.h>
 
 myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {
     // Screen readers and UI automation see the documents' controls through the view.
     QuickWidgetAccessible::install();
+    // Pages the documents make in the background (asynchronous Loaders) need this. Owned by
+    // the engine, which lets go of it before it deletes its children.
+    engine()->setIncubationController(new IdleIncubator(engine()));
     initStores();
     initLocalization();
     initDevice();
@@ -70,4 +77,7 @@ void myQQuickView::initUI()
 void myQQuickView::runUI()
 {
     invokeRoot("run", {}, true);
+    // Loading the documents and starting them leaves much freed memory in the allocator's
+    // pools; once the start calls have run, what can go back to the system goes back.
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
 }

@@ -5,8 +5,14 @@
 // `q7config --demo` (the whole scene on the virtual mouse) and for bench_barewindow (a bare
 // window holding one QQuickWidget). Needs a display: run it under xvfb-run, e.g.
 //   xvfb-run -a build/bench/bench_startup [runs]
-// Targets: start-up within 1.2 x the floor, resident memory at most 60 MB.
+// Besides the wall time it gives the processor time the process had used by its first
+// frame (all its threads), which a busy machine disturbs far less. Last, it starts the
+// configurator again with every device page and the settings panel opened once and gives
+// its resident memory 1 s after the last one showed.
+// Targets: start-up within 1.2 x the floor, resident memory at most 60 MB, at most 80 MB
+// with everything opened once.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,8 +26,22 @@ namespace
 
 struct Sample {
     double firstFrameMs = -1;
+    double cpuMs = -1;
     double rssMb = -1;
 };
+
+// Processor time used so far by every thread of the process, from the scheduler's counts.
+double cpuMs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
 
 double residentMb(qint64 pid)
 {
@@ -35,12 +55,15 @@ double residentMb(qint64 pid)
     return -1;
 }
 
-Sample runOnce(const QString& program, const QStringList& args)
+// Runs `program` until it says `mark` on stderr ("first frame", or "all opened" after
+// opening everything), then takes its resident memory 1 s later.
+Sample runOnce(const QString& program, const QStringList& args,
+               const QByteArray& mark = "first frame", const QString& probe = QStringLiteral("1"))
 {
     Sample s;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("Q7_STARTUP_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("Q7_STARTUP_PROBE"), probe);
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
@@ -48,11 +71,12 @@ Sample runOnce(const QString& program, const QStringList& args)
     if (!p.waitForStarted(5000))
         return s;
     QByteArray err;
-    while (t.elapsed() < 15000 && p.state() == QProcess::Running) {
+    while (t.elapsed() < 30000 && p.state() == QProcess::Running) {
         p.waitForReadyRead(5);
         err += p.readAllStandardError();
-        if (err.contains("first frame")) {
+        if (err.contains(mark)) {
             s.firstFrameMs = t.nsecsElapsed() / 1e6;
+            s.cpuMs = cpuMs(p.processId());
             break;
         }
     }
@@ -65,16 +89,25 @@ Sample runOnce(const QString& program, const QStringList& args)
     return s;
 }
 
-void report(const char* what, std::vector<Sample> samples)
+double median(std::vector<Sample> samples, double Sample::*field)
 {
     std::sort(samples.begin(), samples.end(),
-              [](const Sample& a, const Sample& b) { return a.firstFrameMs < b.firstFrameMs; });
-    double rss = 0;
-    for (const Sample& s : samples)
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    return samples[samples.size() / 2].*field;
+}
+
+void report(const char* what, const std::vector<Sample>& samples)
+{
+    double lo = samples.front().firstFrameMs, hi = lo, rss = 0;
+    for (const Sample& s : samples) {
+        lo = std::min(lo, s.firstFrameMs);
+        hi = std::max(hi, s.firstFrameMs);
         rss = std::max(rss, s.rssMb);
-    std::printf("  %-34s first frame: median %7.1f ms (min %7.1f, max %7.1f); resident %6.1f MB\n",
-                what, samples[samples.size() / 2].firstFrameMs, samples.front().firstFrameMs,
-                samples.back().firstFrameMs, rss);
+    }
+    std::printf("  %-34s first frame: median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f "
+                "ms; resident %6.1f MB (median %6.1f)\n",
+                what, median(samples, &Sample::firstFrameMs), lo, hi,
+                median(samples, &Sample::cpuMs), rss, median(samples, &Sample::rssMb));
 }
 
 } // namespace
@@ -96,13 +129,26 @@ int main(int argc, char** argv)
         }
     }
     std::printf("start-up, %d runs each, alternating:\n", runs);
-    report("q7config --demo (whole scene)", full);
+    report("q7config --demo", full);
     report("bare window with one QQuickWidget", bare);
-    auto median = [](std::vector<Sample> v) {
-        std::sort(v.begin(), v.end(),
-                  [](const Sample& a, const Sample& b) { return a.firstFrameMs < b.firstFrameMs; });
-        return v[v.size() / 2].firstFrameMs;
-    };
-    std::printf("  ratio of medians %.2f (target <= 1.2)\n", median(full) / median(bare));
+    std::printf("  ratio of medians %.2f, processor time %.2f (target <= 1.2)\n",
+                median(full, &Sample::firstFrameMs) / median(bare, &Sample::firstFrameMs),
+                median(full, &Sample::cpuMs) / median(bare, &Sample::cpuMs));
+    std::vector<Sample> opened;
+    for (int i = 0; i < runs; ++i) {
+        opened.push_back(runOnce(configurator, {QStringLiteral("--demo")}, "all opened",
+                                 QStringLiteral("pages")));
+        if (opened.back().rssMb < 0) {
+            std::printf("the configurator did not open everything\n");
+            return 1;
+        }
+    }
+    std::printf(
+        "  q7config --demo, every page and the settings panel opened once: resident "
+        "median %.1f MB, most %.1f MB (target <= 80)\n",
+        median(opened, &Sample::rssMb),
+        std::max_element(opened.begin(), opened.end(), [](const Sample& a, const Sample& b) {
+            return a.rssMb < b.rssMb;
+        })->rssMb);
     return 0;
 }

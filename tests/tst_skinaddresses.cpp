@@ -74,6 +74,15 @@ private slots:
         QObject* settings = root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"));
         QVERIFY(settings);
         settings->setProperty("_AnimationSpeed", 10);
+        // The device pages are made on first use; every one is looked at here.
+        QObject* q7 = root->findChild<QObject*>(QStringLiteral("main_Q7"));
+        QVERIFY(q7);
+        for (int page = 0; page < 4; ++page) {
+            QVariant made;
+            QMetaObject::invokeMethod(q7, "page", Q_RETURN_ARG(QVariant, made),
+                                      Q_ARG(QVariant, page));
+            QVERIFY2(made.value<QObject*>(), "a device page could not be made");
+        }
 
         QStringList missing;
         int checked = 0;
