@@ -4,7 +4,7 @@
 // 1 s later, for
 // `q7config --demo` (the whole scene on the virtual mouse) and for bench_barewindow (a bare
 // window holding one QQuickWidget). Needs a display: run it under xvfb-run, e.g.
-//   xvfb-run -a build/bench/bench_startup [runs]
+//   xvfb-run -a build/bench/bench_startup [runs [other q7config ...]]
 // Besides the wall time it gives the processor time the process had used by its first
 // frame (all its threads), which a busy machine disturbs far less. Last, it starts the
 // configurator again with every device page and the settings panel opened once and gives
@@ -115,40 +115,56 @@ void report(const char* what, const std::vector<Sample>& samples)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString configurator = dir + QStringLiteral("/../q7config");
     const QString floor = dir + QStringLiteral("/bench_barewindow");
-    std::vector<Sample> full, bare;
+    // The configurator of this build, then any other builds named on the command line
+    // (an older build, to compare before and after in one run).
+    QStringList configurators{dir + QStringLiteral("/../q7config")};
+    for (int i = 2; i < argc; ++i)
+        configurators << QString::fromLocal8Bit(argv[i]);
+
+    std::vector<std::vector<Sample>> full(configurators.size());
+    std::vector<Sample> bare;
     for (int i = 0; i < runs; ++i) {
-        full.push_back(runOnce(configurator, {QStringLiteral("--demo")}));
+        for (int c = 0; c < configurators.size(); ++c)
+            full[c].push_back(runOnce(configurators[c], {QStringLiteral("--demo")}));
         bare.push_back(runOnce(floor, {}));
-        if (full.back().firstFrameMs < 0 || bare.back().firstFrameMs < 0) {
+        bool shown = bare.back().firstFrameMs >= 0;
+        for (const auto& samples : full)
+            shown = shown && samples.back().firstFrameMs >= 0;
+        if (!shown) {
             std::printf("a program did not show its window\n");
             return 1;
         }
     }
     std::printf("start-up, %d runs each, alternating:\n", runs);
-    report("q7config --demo", full);
     report("bare window with one QQuickWidget", bare);
-    std::printf("  ratio of medians %.2f, processor time %.2f (target <= 1.2)\n",
-                median(full, &Sample::firstFrameMs) / median(bare, &Sample::firstFrameMs),
-                median(full, &Sample::cpuMs) / median(bare, &Sample::cpuMs));
-    std::vector<Sample> opened;
+    for (int c = 0; c < configurators.size(); ++c) {
+        std::printf("  %s --demo:\n", qPrintable(configurators[c]));
+        report("", full[c]);
+        std::printf("  ratio of medians %.2f, processor time %.2f (target <= 1.2)\n",
+                    median(full[c], &Sample::firstFrameMs) / median(bare, &Sample::firstFrameMs),
+                    median(full[c], &Sample::cpuMs) / median(bare, &Sample::cpuMs));
+    }
+    std::vector<std::vector<Sample>> opened(configurators.size());
     for (int i = 0; i < runs; ++i) {
-        opened.push_back(runOnce(configurator, {QStringLiteral("--demo")}, "all opened",
-                                 QStringLiteral("pages")));
-        if (opened.back().rssMb < 0) {
-            std::printf("the configurator did not open everything\n");
-            return 1;
+        for (int c = 0; c < configurators.size(); ++c) {
+            opened[c].push_back(runOnce(configurators[c], {QStringLiteral("--demo")}, "all opened",
+                                        QStringLiteral("pages")));
+            if (opened[c].back().rssMb < 0) {
+                std::printf("the configurator did not open everything\n");
+                return 1;
+            }
         }
     }
-    std::printf(
-        "  q7config --demo, every page and the settings panel opened once: resident "
-        "median %.1f MB, most %.1f MB (target <= 80)\n",
-        median(opened, &Sample::rssMb),
-        std::max_element(opened.begin(), opened.end(), [](const Sample& a, const Sample& b) {
-            return a.rssMb < b.rssMb;
-        })->rssMb);
+    std::printf("every device page and the settings panel opened once (target <= 80 MB):\n");
+    for (int c = 0; c < configurators.size(); ++c) {
+        const auto most =
+            std::max_element(opened[c].begin(), opened[c].end(),
+                             [](const Sample& a, const Sample& b) { return a.rssMb < b.rssMb; });
+        std::printf("  %s: resident median %.1f MB, most %.1f MB\n", qPrintable(configurators[c]),
+                    median(opened[c], &Sample::rssMb), most->rssMb);
+    }
     return 0;
 }
