@@ -1,14 +1,17 @@
 #pragma once
 
+#include "filewarning.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 // What the program knows of the mouse, for the documents ("connected", "notAnswering",
 // "virtual", "absent"), and the failures the user must hear of: a change the mouse did not
-// take, a mouse that stopped answering, settings that could not be saved. Each kind of
-// failure is told once per burst: again only after that kind went well, or after a quiet
-// spell without it.
+// take, a mouse that stopped answering, settings that could not be saved, a language file
+// whose texts fail their checksum (the transport then refuses every exchange), a mouse that
+// went away. Each kind of failure is told once per burst: again only after that kind went
+// well, or after a quiet spell without it.
 class ConnectionStatus : public QObject
 {
     Q_OBJECT
@@ -17,7 +20,22 @@ public:
     // A burst ends this long after its last failure.
     static constexpr int kQuietMs = 10000;
 
-    enum class Failure { SetNotTaken, NotAnswering, NotSaved };
+    // New kinds go at the end: the values index the message texts below.
+    enum class Failure { SetNotTaken, NotAnswering, NotSaved, LanguageRefused, Removed };
+    Q_ENUM(Failure)
+    static constexpr int kFailureCount = 5;
+
+    // What the user reads for a failure: a caption and a text.
+    struct Message {
+        QString title;
+        QString text;
+    };
+    // The message for `failure` in the loaded language, from its message texts where the
+    // language file has them (msg/6 onwards, a title and a text per kind, in the order of
+    // Failure), else in English. `detail` (a file) follows the text.
+    static Message message(Failure failure, const QString& detail, const MessageTexts& texts);
+    // Index of the first message text of the failures in a language file.
+    static constexpr int kFirstMessage = 6;
 
     explicit ConnectionStatus(QObject* parent = nullptr);
 
@@ -27,7 +45,7 @@ public:
     bool isVirtual() const { return m_virtual; }
 
 public slots:
-    // A device check ended.
+    // A device check ended. A mouse that was accepted and is no longer is told.
     void checked(bool accepted);
     // An exchange ended (see Hid_Thread::exchangeEnded).
     void exchangeEnded(int command, bool isSet, bool ok);
@@ -39,6 +57,7 @@ public slots:
 signals:
     void stateChanged();
     // Tell the user: the first failure of a burst. `detail` is the file for NotSaved.
+    // Failure is registered for queued connections: the box is shown from the event loop.
     void failureToTell(ConnectionStatus::Failure failure, const QString& detail);
 
 private:
@@ -49,6 +68,6 @@ private:
     bool m_virtual = false;
     bool m_accepted = false;
     bool m_answering = true;
-    bool m_inBurst[3] = {false, false, false};
-    QTimer m_quiet[3];
+    bool m_inBurst[kFailureCount] = {};
+    QTimer m_quiet[kFailureCount];
 };

@@ -95,7 +95,9 @@ QStringList Localization::globalStrings(const QString& code)
     QString stored;
     QString computed;
     m_msgStrings.clear();
+    m_furtherMsgStrings.clear();
     const QString path = filePath(code);
+    m_loadedFile = path;
     if (path.isEmpty()) {
         for (int i = 0; i < kMessageCount; ++i)
             m_msgStrings.append(QString());
@@ -106,6 +108,8 @@ QStringList Localization::globalStrings(const QString& code)
         computed = LanguageChecksum::fromSum(LanguageChecksum::readStrings(*file, &strings));
         for (int i = 0; i < kMessageCount; ++i)
             m_msgStrings.append(file->value(QStringLiteral("msg/%1").arg(i)).toString());
+        for (int i = kMessageCount; i < kMessageCount + kFurtherMessages; ++i)
+            m_furtherMsgStrings.append(file->value(QStringLiteral("msg/%1").arg(i)).toString());
     }
     // An invalid code loads nothing, so it never counts as a good file.
     m_checksumOk = !path.isEmpty() && stored == computed;

@@ -18,6 +18,9 @@ class Localization : public QObject
 public:
     // Number of message texts every loaded language supplies.
     static constexpr int kMessageCount = 6;
+    // Further message texts a language file may carry (msg/6 onwards, the program's newer
+    // messages); where one is missing its user falls back to English.
+    static constexpr int kFurtherMessages = 16;
     // Number of button-slot names of the mouse.
     static constexpr int kSlotCount = 16;
 
@@ -26,8 +29,14 @@ public:
 
     // Message texts of the loaded language; empty before any language is loaded.
     const QStringList& msgStrings() const { return m_msgStrings; }
-    // Message i, or an empty text when there is none.
-    QString msg(int i) const { return m_msgStrings.value(i); }
+    // Message i (one of the six, or a further one), or an empty text when there is none.
+    QString msg(int i) const
+    {
+        return i < kMessageCount ? m_msgStrings.value(i)
+                                 : m_furtherMsgStrings.value(i - kMessageCount);
+    }
+    // The language file globalStrings() loaded last; empty before, or for an invalid code.
+    QString loadedFile() const { return m_loadedFile; }
 
     QString folder() const { return m_folder; }
 
@@ -57,5 +66,7 @@ public:
 private:
     QString m_folder;
     QStringList m_msgStrings;
+    QStringList m_furtherMsgStrings;
+    QString m_loadedFile;
     bool m_checksumOk = true;
 };

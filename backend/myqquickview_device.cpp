@@ -6,30 +6,10 @@
 #include "devicebridge.h"
 #include "dialogs.h"
 #include "hid_thread.h"
+#include "localization.h"
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
-
-namespace
-{
-
-// What the user is told when something did not reach the mouse or the disk.
-QString failureText(ConnectionStatus::Failure failure, const QString& detail)
-{
-    switch (failure) {
-    case ConnectionStatus::Failure::SetNotTaken:
-        return QStringLiteral("The mouse did not take the last change. Check that it is "
-                              "plugged in, then make the change again.");
-    case ConnectionStatus::Failure::NotAnswering:
-        return QStringLiteral("The mouse stopped answering. Settings shown may not be the "
-                              "ones it holds; unplug it and plug it in again.");
-    case ConnectionStatus::Failure::NotSaved:
-        return QStringLiteral("The settings could not be saved: ") + detail;
-    }
-    return QString();
-}
-
-} // namespace
 
 void myQQuickView::initDevice()
 {
@@ -43,11 +23,16 @@ void myQQuickView::initDevice()
     connect(m_profiles, &ProfileStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     connect(m_apConfig, &ApConfigStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     // Queued: the box waits for the user, and must not do so inside the code that failed.
+    // In the language chosen when the box shows.
     connect(
         m_connection, &ConnectionStatus::failureToTell, this,
-        [](ConnectionStatus::Failure failure, const QString& detail) {
-            Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"),
-                                        failureText(failure, detail));
+        [this](ConnectionStatus::Failure failure, const QString& detail) {
+            const QString file = failure == ConnectionStatus::Failure::LanguageRefused
+                                     ? m_localization->loadedFile()
+                                     : detail;
+            const ConnectionStatus::Message m =
+                ConnectionStatus::message(failure, file, messageTexts());
+            Dialogs::instance().warning(nullptr, m.title, m.text);
         },
         Qt::QueuedConnection);
     attachHid();

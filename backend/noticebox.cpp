@@ -131,6 +131,24 @@ void NoticeBox::fitToText(const QString& added)
     // Grows only: the user may have enlarged it. (Before the first fit, size() is the
     // default of a widget never shown.)
     resize((m_shown > 1 ? wanted.expandedTo(size()) : wanted).boundedTo(most));
+    // A box placed for its first notice grows downwards from where it is; pulled back so
+    // the whole of it, OK included, stays on the screen.
+    if (m_placed)
+        keepOnScreen();
+}
+
+void NoticeBox::keepOnScreen()
+{
+    const QRect available = screenOf(this)->availableGeometry();
+    // The window manager's frame, as far as it is known (none before it decorates the box).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize whole = size() + frame.expandedTo(QSize(0, 0));
+    const QPoint at = pos(); // a window's position is that of its frame
+    const QPoint fitted(
+        qMax(available.left(), qMin(at.x(), available.x() + available.width() - whole.width())),
+        qMax(available.top(), qMin(at.y(), available.y() + available.height() - whole.height())));
+    if (fitted != at)
+        move(fitted);
 }
 
 void NoticeBox::showEvent(QShowEvent* event)
@@ -142,4 +160,5 @@ void NoticeBox::showEvent(QShowEvent* event)
     // Centred on its screen, so the whole box, OK included, is on it.
     const QRect available = screenOf(this)->availableGeometry();
     move(available.center() - rect().center());
+    keepOnScreen();
 }

@@ -46,6 +46,8 @@ private:
     // Grows the box towards what its text needs with the added notice, never past the
     // screen share.
     void fitToText(const QString& added);
+    // Moves the box, frame included, back onto the available screen where it reaches past.
+    void keepOnScreen();
 
     QPlainTextEdit* m_text = nullptr;
     QPushButton* m_ok = nullptr;

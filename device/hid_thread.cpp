@@ -165,6 +165,7 @@ void Hid_Thread::deviceMonitor(uint did)
             HidDevice* h = interfaceLocked(index, Interface::Event);
             if (!h) {
                 qDebug("Device removed");
+                emit deviceVanished();
                 QMutexLocker l(&m_lock);
                 if (index < devices.size())
                     devices.at(index)->eventPath.clear();
@@ -193,8 +194,10 @@ void Hid_Thread::deviceMonitor(uint did)
     }
 }
 
-HidDevice* Hid_Thread::interfaceLocked(int index, Interface which, bool reopen)
+HidDevice* Hid_Thread::interfaceLocked(int index, Interface which, bool reopen, bool* openFailed)
 {
+    if (openFailed)
+        *openFailed = false;
     const bool command = which == Interface::Command;
     HidDevice* old = nullptr;
     QString path;
@@ -218,8 +221,11 @@ HidDevice* Hid_Thread::interfaceLocked(int index, Interface which, bool reopen)
         return nullptr;
 
     HidDevice* h = m_backend->open(path.toLocal8Bit());
-    if (!h)
+    if (!h) {
+        if (openFailed)
+            *openFailed = true;
         return nullptr; // the path stays listed: the next exchange tries it again
+    }
     h->setBlocking(true);
     QMutexLocker l(&m_lock);
     (command ? commandHandle : eventHandle) = h;
@@ -244,7 +250,11 @@ void Hid_Thread::closeInterfaceLocked(Interface which)
 HidDevice* Hid_Thread::openCurrentDevice(int index)
 {
     QMutexLocker use(&m_commandUse);
-    return interfaceLocked(index, Interface::Command);
+    bool openFailed = false;
+    HidDevice* h = interfaceLocked(index, Interface::Command, false, &openFailed);
+    if (openFailed)
+        emit deviceVanished();
+    return h;
 }
 
 HidDevice* Hid_Thread::openEventInterface(int index)
@@ -283,13 +293,30 @@ quint32 Hid_Thread::reportLengthOf(int index) const
 int Hid_Thread::commandTransfer(int index, const std::function<int(HidDevice*)>& transfer)
 {
     QMutexLocker use(&m_commandUse);
-    HidDevice* h = interfaceLocked(index, Interface::Command);
-    if (!h)
+    bool openFailed = false;
+    HidDevice* h = interfaceLocked(index, Interface::Command, false, &openFailed);
+    if (!h) {
+        if (openFailed)
+            emit deviceVanished();
         return -1;
+    }
     const int result = transfer(h);
     if (result < 0)
         closeInterfaceLocked(Interface::Command);
     return result;
+}
+
+bool Hid_Thread::interfaceGone(int index)
+{
+    QMutexLocker use(&m_commandUse);
+    bool openFailed = false;
+    interfaceLocked(index, Interface::Command, false, &openFailed);
+    // Only a probe: a failed transfer leaves the interface closed, and the next exchange
+    // opens it afresh.
+    closeInterfaceLocked(Interface::Command);
+    if (openFailed)
+        emit deviceVanished();
+    return openFailed;
 }
 
 void Hid_Thread::setReadsStalled(bool stalled)
@@ -459,7 +486,8 @@ bool Hid_Thread::receiveTransfers(int length)
     const int got = commandTransfer(setup.index, [this](HidDevice* h) {
         return h->getFeatureReport(&reports.inReportId, kFeatureReportSize);
     });
-    if (got < 0)
+    // A mouse that went away is not one that stopped answering: the check it brings says so.
+    if (got < 0 && !interfaceGone(setup.index))
         setReadsStalled(true);
     // A short answer would mix fresh bytes with the last command's.
     if (got < kFeatureReportSize)
@@ -486,7 +514,8 @@ bool Hid_Thread::receiveTransfers(int length)
             });
         } while (read > 0 && read != rl && !deadline.hasExpired());
         if (read != rl) {
-            setReadsStalled(true);
+            if (read >= 0 || !interfaceGone(setup.index))
+                setReadsStalled(true);
             return false;
         }
         std::memcpy(payloadBuffer + offset, frame.data(),

@@ -119,6 +119,10 @@ signals:
     void exchangeEnded(int command, bool isSet, bool ok);
     // Reads started or stopped failing at once after a time-out (see readsStalled()).
     void answeringChanged(bool answering);
+    // An interface the device list names would not open for an exchange or the monitor:
+    // the device has most likely gone away under an open handle. A device check says for
+    // sure. Emitted on the thread that tried (a pool worker or the GUI thread).
+    void deviceVanished();
 
 public slots:
     void swichCurDevice(uint did);
@@ -192,6 +196,10 @@ private:
     QFuture<void> monitorFuture;
     QFuture<bool> exchangeFuture;
     std::atomic<bool> m_readsStalled{false};
+    // After a read failed: whether the interface of record `index` no longer opens (the
+    // mouse was pulled out, not stalled); says so through deviceVanished(). Leaves the
+    // interface closed.
+    bool interfaceGone(int index);
     // Changes m_readsStalled and says so when it changed.
     void setReadsStalled(bool stalled);
 
@@ -205,8 +213,10 @@ private:
     enum class Interface { Command, Event };
     // With the interface's use lock held: the open handle of record `index`'s interface,
     // opened now when it is not open yet (or was opened on another path). `reopen` closes
-    // an open handle first. nullptr when the record has no such path or the open failed.
-    HidDevice* interfaceLocked(int index, Interface which, bool reopen = false);
+    // an open handle first. nullptr when the record has no such path or the open failed;
+    // `openFailed` (when given) says which.
+    HidDevice* interfaceLocked(int index, Interface which, bool reopen = false,
+                               bool* openFailed = nullptr);
     void closeInterfaceLocked(Interface which);
     // Runs one transfer on the command interface of record `index`, opening it when it is
     // not open. A transfer that fails closes the interface; the next one opens it again.

@@ -1,4 +1,5 @@
 #include "connectionstatus.h"
+#include "demofaults.h"
 #include "devicetable.h"
 #include "dialogs.h"
 #include "firstframeprobe.h"
@@ -51,6 +52,19 @@ bool displayAvailable()
 void printErr(const QString& text)
 {
     QTextStream(stderr) << text << '\n';
+}
+
+// Why the program cannot go on, for the terminal and, where a window can be seen (started
+// from the desktop's menu there is no terminal to read), in a box. A box nobody can see would
+// wait for ever on the headless platforms.
+void tellStartFailure(const QString& text)
+{
+    printErr(text);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
 }
 
 // Why the check accepted no mouse, as a text for the user.
@@ -156,10 +170,10 @@ int main(int argc, char* argv[])
     const QString workingFolder =
         RuntimeFolder::workingFolder(QCoreApplication::applicationDirPath(), &folderError);
     if (workingFolder.isEmpty() || !QDir::setCurrent(workingFolder)) {
-        printErr(QStringLiteral("q7config: %1")
-                     .arg(folderError.isEmpty()
-                              ? QStringLiteral("cannot enter %1").arg(workingFolder)
-                              : folderError));
+        tellStartFailure(QStringLiteral("q7config: %1")
+                             .arg(folderError.isEmpty()
+                                      ? QStringLiteral("cannot enter %1").arg(workingFolder)
+                                      : folderError));
         return 2;
     }
 
@@ -191,6 +205,9 @@ int main(int argc, char* argv[])
         w.hid.setBackend(&virtualMouse);
         w.controller->view->connectionStatus()->setVirtual(true);
     }
+    std::unique_ptr<DemoFaults> demoFaults;
+    if (demo && qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
+        demoFaults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
     // Key assignment and macro recording see keys pressed anywhere on the desktop.
     InputCapture::instance().start(false);
     const CaptureStopper captureStopper;
@@ -201,12 +218,7 @@ int main(int argc, char* argv[])
 
     w.checkDevice();
     if (!deviceConnected) {
-        const QString text = diagnose(w.hid);
-        printErr(text);
-        // A box nobody can see would block for ever on the headless platforms.
-        const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
+        tellStartFailure(diagnose(w.hid));
         return 1;
     }
     if (demo)

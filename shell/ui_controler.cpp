@@ -32,7 +32,12 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
     host->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     host->setWindowOpacity(1.0);
     host->setAttribute(Qt::WA_TranslucentBackground);
-    host->setStyleSheet(QStringLiteral("background:transparent;"));
+    // Only the host itself is transparent. A bare "background:transparent;" would reach
+    // every widget below it, the file dialogs and message boxes opened over the window
+    // included, and those would be drawn black on black.
+    host->setProperty(kHostProperty, true);
+    host->setStyleSheet(QStringLiteral("*[%1=\"true\"] { background:transparent; }")
+                            .arg(QLatin1String(kHostProperty)));
 
     view = new myQQuickView(host);
     view->setObjectName(QStringLiteral("ui_View"));

@@ -19,6 +19,8 @@ class Ui_Controler : public QObject
 {
     Q_OBJECT
 public:
+    // Dynamic property that marks the host window for its style sheet.
+    static constexpr const char* kHostProperty = "q7Host";
     // The window's size when the root document gives none (it failed to load).
     static constexpr int kDefaultWidth = 1000;
     static constexpr int kDefaultHeight = 600;

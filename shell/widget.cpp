@@ -23,6 +23,18 @@ Widget::Widget(QWidget* parent, const QUrl& uiSource) : QWidget(parent)
     retryTimer.setInterval(kRetryDelayMs);
     retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &Widget::checkDevice);
+    vanishedTimer.setInterval(kVanishedCheckDelayMs);
+    vanishedTimer.setSingleShot(true);
+    connect(&vanishedTimer, &QTimer::timeout, this, &Widget::checkDevice);
+    // Queued: the transport says so from a pool worker, or from inside a get. A running
+    // timer is left to run, so a page of failing reads gives one check.
+    connect(
+        &hid, &Hid_Thread::deviceVanished, this,
+        [this] {
+            if (!vanishedTimer.isActive())
+                vanishedTimer.start();
+        },
+        Qt::QueuedConnection);
 }
 
 Widget::~Widget()
@@ -31,6 +43,7 @@ Widget::~Widget()
     m_watcher.reset();
     pollTimer.stop();
     retryTimer.stop();
+    vanishedTimer.stop();
     hid.stopMonitor();
     // A set command's exchange may still run on a pool worker and use the transport's
     // buffers; let it end before the transport goes away.

@@ -23,6 +23,10 @@ public:
     // While no mouse is accepted, a check also runs this often: a mouse that would not
     // open for a moment is picked up without waiting for the system to report a change.
     static constexpr int kRetryDelayMs = 3000;
+    // Delay of the check after the transport found the mouse's interface gone: short, as
+    // the user is waiting on a page that reads from it, but one check for a run of
+    // failing exchanges.
+    static constexpr int kVanishedCheckDelayMs = 200;
 
     // uiSource: the root document; empty for the compiled-in one.
     explicit Widget(QWidget* parent = nullptr, const QUrl& uiSource = QUrl());
@@ -31,6 +35,10 @@ public:
     QTimer pollTimer;
     // Runs the next check while the last one accepted no mouse.
     QTimer retryTimer;
+    // Runs a check soon after the transport found the mouse gone (Hid_Thread::deviceVanished):
+    // a device that vanishes under an open handle may never be reported by the system
+    // monitor, and the user must not go on seeing it as connected.
+    QTimer vanishedTimer;
     Ui_Controler* controller = nullptr;
     Hid_Thread hid;
 

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fulldisk.h"
 #include "hid_thread.h"
+#include "localization.h"
 #include "myqquickview.h"
 #include "shellfixture.h"
 #include "ui_controler.h"
@@ -16,12 +17,13 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 using Failure = ConnectionStatus::Failure;
-Q_DECLARE_METATYPE(ConnectionStatus::Failure)
 
 namespace
 {
@@ -68,14 +70,59 @@ struct Rig {
     }
 };
 
+// A host window on the virtual mouse after its first check, its boxes answered by a script.
+struct VirtualHost {
+    ScriptedDialogs dialogs;
+    VirtualMouse mouse;
+    std::unique_ptr<Widget> w;
+    myQQuickView* view = nullptr;
+
+    VirtualHost()
+    {
+        Dialogs::install(&dialogs);
+        w = makeHostWindow(testDocument("bare"), mouse);
+        w->hid.setSleeper([](int) {});
+        view = w->controller->view;
+        view->connectionStatus()->setVirtual(true);
+        w->checkDevice();
+    }
+    ~VirtualHost()
+    {
+        w.reset();
+        Dialogs::install(nullptr);
+    }
+};
+
 } // namespace
+
+// Hears failures the way the program's own boxes do: over a queued connection made by name,
+// where nothing but the status itself can have registered the type.
+class FailureListener : public QObject
+{
+    Q_OBJECT
+public:
+    QList<ConnectionStatus::Failure> heard;
+public slots:
+    void hear(ConnectionStatus::Failure failure, const QString&) { heard << failure; }
+};
 
 class TestConnectionStatus : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { qRegisterMetaType<ConnectionStatus::Failure>(); }
+    // The program shows its boxes from the event loop: a failure must cross a queued
+    // connection. First of the tests, so nothing else has registered the type yet.
+    void aFailureCrossesAQueuedConnection()
+    {
+        ConnectionStatus status;
+        FailureListener listener;
+        QVERIFY(QObject::connect(&status, SIGNAL(failureToTell(ConnectionStatus::Failure, QString)),
+                                 &listener, SLOT(hear(ConnectionStatus::Failure, QString)),
+                                 Qt::QueuedConnection));
+        status.saveFailed("/ro/p1.bin");
+        QTRY_COMPARE(listener.heard, QList<Failure>{Failure::NotSaved});
+    }
 
     void state_data()
     {
@@ -160,10 +207,126 @@ private slots:
         rig.hid.enumerateDevices(shippedDeviceRows());
         rig.hid.swichCurDevice(1);
         rig.status.checked(deviceConnected);
+        // Losing the mouse is told (see below); what fails after that is not.
+        QCOMPARE(rig.failures(), QList<Failure>{Failure::Removed});
+        rig.told.clear();
         rig.sets(3);
         rig.macroReads(3);
         QVERIFY(rig.told.isEmpty());
         QCOMPARE(rig.status.state(), QStringLiteral("absent"));
+    }
+
+    // A mouse that a check no longer accepts is told once; once it is back, losing it
+    // again is told again.
+    void aMouseThatGoesAwayIsTold()
+    {
+        ConnectionStatus status;
+        QSignalSpy told(&status, &ConnectionStatus::failureToTell);
+        status.checked(false);
+        QVERIFY(told.isEmpty()); // never had one: nothing was lost
+        status.checked(true);
+        status.checked(false);
+        status.checked(false);
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.at(0).at(0).value<Failure>(), Failure::Removed);
+        QCOMPARE(status.state(), QStringLiteral("absent"));
+        status.checked(true);
+        status.checked(false);
+        QCOMPARE(told.count(), 2);
+    }
+
+    // A language file whose texts fail their checksum makes the transport refuse every
+    // exchange. That is what the user hears, once, whether pages read or changes are made;
+    // not that the mouse did not take a change.
+    void anAlteredLanguageFileIsToldNotTheCable()
+    {
+        Rig rig;
+        languageChecksumOk = false;
+        rig.macroReads(3);
+        rig.sets(3);
+        languageChecksumOk = true;
+        QCOMPARE(rig.failures(), QList<Failure>{Failure::LanguageRefused});
+        QCOMPARE(rig.status.state(), QStringLiteral("connected"));
+        rig.sets(1);
+        QCOMPARE(rig.failures(), QList<Failure>{Failure::LanguageRefused});
+    }
+
+    // What the user reads: the language's own texts where its file has them (msg/6 on, a
+    // title and a text per kind), English where not; the file follows the text.
+    void messagesInTheLanguageChosen_data()
+    {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QStringList>("further"); // msg/6 onwards in the language file
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused, English")
+            << Failure::SetNotTaken << QString() << QStringList() << "Change not taken"
+            << "The mouse did not take the last change. Check that it is plugged in, then "
+               "make the change again.";
+        QTest::newRow("refused, translated")
+            << Failure::SetNotTaken << QString()
+            << QStringList{"Änderung abgelehnt", "Die Maus hat die Änderung nicht angenommen."}
+            << "Änderung abgelehnt"
+            << "Die Maus hat die Änderung nicht angenommen.";
+        QTest::newRow("not saved, with its file")
+            << Failure::NotSaved << "/ro/p1.bin" << QStringList() << "Settings not saved"
+            << "The settings could not be saved: /ro/p1.bin";
+        QTest::newRow("language, title only translated")
+            << Failure::LanguageRefused << "lang_031000.ini"
+            << QStringList{"", "", "", "", "", "", "Sprachdatei verändert"}
+            << "Sprachdatei verändert"
+            << "The texts of the language file do not match its checksum, so no setting is "
+               "sent to the mouse. Choose another language, or reinstall the program to "
+               "restore the file: lang_031000.ini";
+        QTest::newRow("unplugged, translated")
+            << Failure::Removed << QString()
+            << QStringList{"", "", "", "", "", "", "", "", "Maus getrennt", "Die Maus ist weg."}
+            << "Maus getrennt"
+            << "Die Maus ist weg.";
+    }
+    void messagesInTheLanguageChosen()
+    {
+        QFETCH(Failure, failure);
+        QFETCH(QString, detail);
+        QFETCH(QStringList, further);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        {
+            QSettings lang(dir.filePath("lang_031000.ini"), QSettings::IniFormat);
+            lang.setIniCodec("UTF-8");
+            for (int i = 0; i < further.size(); ++i)
+                lang.setValue(QString("msg/%1").arg(ConnectionStatus::kFirstMessage + i),
+                              further.at(i));
+        }
+        Localization loc(dir.path());
+        loc.globalStrings("031000");
+        languageChecksumOk = true;
+        const ConnectionStatus::Message m =
+            ConnectionStatus::message(failure, detail, [&loc](int i) { return loc.msg(i); });
+        QCOMPARE(m.title, title);
+        QCOMPARE(m.text, text);
+    }
+
+    // The mouse pulled out while a page reads it, under the handle the transport holds:
+    // the program checks again by itself, the documents see "absent" and the user is told
+    // once, in a box.
+    void unpluggedWhilePagesReadIsSeenAndTold()
+    {
+        VirtualHost host;
+        QCOMPARE(host.view->connectionState(), QStringLiteral("virtual"));
+        host.mouse.setUnplugAfter(3);
+        for (int i = 0; i < 6; ++i)
+            host.view->ui_92H_GetKeyMatrix();
+        QTRY_COMPARE(host.view->connectionState(), QStringLiteral("absent"));
+        QTRY_COMPARE(host.dialogs.warnings, 1);
+        QVERIFY2(host.dialogs.lastText.contains(QStringLiteral("unplugged")),
+                 qPrintable(host.dialogs.lastText));
+        for (int i = 0; i < 3; ++i)
+            host.view->ui_92H_GetKeyMatrix();
+        QTest::qWait(2 * Widget::kVanishedCheckDelayMs);
+        QCOMPARE(host.dialogs.warnings, 1);
     }
 
     void unsavedSettingsAreToldWithTheirFile()
@@ -180,31 +343,22 @@ private slots:
     // user hears of a refused change through one warning box.
     void publishedToTheDocuments()
     {
-        ScriptedDialogs dialogs;
-        Dialogs::install(&dialogs);
-        VirtualMouse mouse;
-        {
-            auto w = makeHostWindow(testDocument("bare"), mouse);
-            w->hid.setSleeper([](int) {});
-            w->controller->view->connectionStatus()->setVirtual(true);
-            w->checkDevice();
-            QQmlExpression state(w->controller->view->rootContext(), nullptr,
-                                 QStringLiteral("ui_View.connectionState"));
-            QCOMPARE(state.evaluate().toString(), QStringLiteral("virtual"));
-            QSignalSpy changed(w->controller->view, &myQQuickView::connectionStateChanged);
-            mouse.setStallReads(true);
-            w->controller->view->ui_92H_GetKeyMatrix();
-            QCOMPARE(changed.count(), 1);
-            QCOMPARE(state.evaluate().toString(), QStringLiteral("notAnswering"));
-            mouse.setStallReads(false);
-            mouse.setWriteErrors(true);
-            for (int i = 0; i < 5; ++i)
-                w->controller->view->ui_0BH_SetCurrentDPIStage(2);
-            QVERIFY(w->hid.waitForIdle(5000));
-            QTRY_COMPARE(dialogs.warnings, 2);
-            QVERIFY(dialogs.lastText.contains(QStringLiteral("did not take")));
-        }
-        Dialogs::install(nullptr);
+        VirtualHost host;
+        QQmlExpression state(host.view->rootContext(), nullptr,
+                             QStringLiteral("ui_View.connectionState"));
+        QCOMPARE(state.evaluate().toString(), QStringLiteral("virtual"));
+        QSignalSpy changed(host.view, &myQQuickView::connectionStateChanged);
+        host.mouse.setStallReads(true);
+        host.view->ui_92H_GetKeyMatrix();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(state.evaluate().toString(), QStringLiteral("notAnswering"));
+        host.mouse.setStallReads(false);
+        host.mouse.setWriteErrors(true);
+        for (int i = 0; i < 5; ++i)
+            host.view->ui_0BH_SetCurrentDPIStage(2);
+        QVERIFY(host.w->hid.waitForIdle(5000));
+        QTRY_COMPARE(host.dialogs.warnings, 2);
+        QVERIFY(host.dialogs.lastText.contains(QStringLiteral("did not take")));
     }
 
     // Settings that cannot reach the disk (here a full one) are told once per burst, with

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QQuickItem>
 #include <QSettings>
 #include <QSignalSpy>
@@ -52,7 +54,8 @@ private slots:
         auto w = makeWidget(Ui_Controler::defaultSource());
         QCOMPARE(w->windowFlags(), Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
         QVERIFY(w->testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(w->styleSheet(), QString("background:transparent;"));
+        QVERIFY(w->property(Ui_Controler::kHostProperty).toBool());
+        QVERIFY(w->styleSheet().contains(QString("background:transparent;")));
         QCOMPARE(w->windowOpacity(), 1.0);
         QCOMPARE(w->size(), QSize(1000, 600));
         QCOMPARE(w->windowTitle(), QString("Q7 Test Title"));
@@ -61,6 +64,42 @@ private slots:
         QCOMPARE(w->controller->view->parentWidget(), w.get());
         QCOMPARE(w->controller->hostWindow.data(), w.get());
         QVERIFY(w->controller->view->rootObject());
+    }
+
+    // Dialogs opened over the window (file dialogs of the profile and macro menus and the
+    // background picture, message boxes) are drawn in their own colours: the window's
+    // transparent background must not reach them, or they show black with black texts.
+    void dialogsOverTheWindowKeepTheirOwnBackground_data()
+    {
+        QTest::addColumn<bool>("overTheView");
+        QTest::addColumn<bool>("fileDialog");
+        QTest::newRow("file dialog over the window") << false << true;
+        QTest::newRow("file dialog over the view") << true << true;
+        QTest::newRow("message box over the view") << true << false;
+    }
+    void dialogsOverTheWindowKeepTheirOwnBackground()
+    {
+        QFETCH(bool, overTheView);
+        QFETCH(bool, fileDialog);
+        auto w = makeWidget();
+        QWidget* parent = overTheView ? static_cast<QWidget*>(w->controller->view) : w.get();
+        std::unique_ptr<QDialog> dialog;
+        if (fileDialog) {
+            auto* d = new QFileDialog(parent, "Save File");
+            d->setOption(QFileDialog::DontUseNativeDialog);
+            dialog.reset(d);
+        } else {
+            dialog.reset(
+                new QMessageBox(QMessageBox::Warning, "Title", "Text", QMessageBox::Ok, parent));
+        }
+        dialog->ensurePolished();
+        QVERIFY(!dialog->testAttribute(Qt::WA_TranslucentBackground));
+        const QImage shot = dialog->grab().toImage();
+        // A corner of the dialog shows the background every dialog of the program has,
+        // opaque (a transparent one is drawn black on a screen without a compositor).
+        const QColor corner = shot.pixelColor(1, 1);
+        QCOMPARE(corner.name(QColor::HexArgb),
+                 QApplication::palette(dialog.get()).color(QPalette::Window).name(QColor::HexArgb));
     }
 
     void titleIsEmptyWithoutConfiguration()

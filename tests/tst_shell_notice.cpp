@@ -345,6 +345,16 @@ private slots:
         NoticeBox* box = openNoticeBoxes().first();
         QCOMPARE(box->shownNotices(), shown);
         QVERIFY(box->text().size() <= NoticeBox::kMaxChars + 2 * NoticeBox::kMaxNotices);
+        // Placed for the first notice and grown by the others, it is still all on the
+        // screen, OK included.
+        const QRect available = box->screen()->availableGeometry();
+        QVERIFY2(available.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                          .arg(box->x())
+                                                                          .arg(box->y())
+                                                                          .arg(box->width())
+                                                                          .arg(box->height())));
+        QPushButton* ok = box->okButton();
+        QVERIFY(available.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
         // The first notices are the ones kept, and the rest are counted in words.
         QVERIFY(box->text().startsWith(QByteArray("0").rightJustified(size, '.')));
         QVERIFY(box->unshownLabel()->isVisible());

@@ -35,9 +35,15 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",)):
+    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True):
+        """`env`: variables added to the program's environment; `stderr`: a file path that
+        takes what the program prints there (read it with errors()); `scene`: wait for the
+        scene to show and slide in (False for a program that is not meant to get there)."""
         self.path = os.path.abspath(path)
         self.args = list(args)
+        self.env = dict(env or {})
+        self.stderr_path = stderr
+        self.scene = scene
         self.proc = None
         self.app = None
 
@@ -53,13 +59,19 @@ class Program:
         global pyatspi
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
-        self.proc = subprocess.Popen([self.path] + self.args, env=env)
+        env.update(self.env)
+        err = open(self.stderr_path, "w") if self.stderr_path else None
+        self.proc = subprocess.Popen([self.path] + self.args, env=env, stderr=err)
+        if err:
+            err.close()
         time.sleep(1.0)
         if pyatspi is None:
             import pyatspi as atspi
             pyatspi = atspi
         self.app = wait_for("the program in the accessibility tree", self._application)
         log("found %s" % self.app.name)
+        if not self.scene:
+            return
         # The start-up animation slides bars and menus in (3.6 s).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
         time.sleep(4.0)
@@ -96,6 +108,17 @@ class Program:
                 continue
         return None
 
+    def errors(self):
+        """What the program printed to stderr so far (with `stderr` given)."""
+        if not self.stderr_path or not os.path.exists(self.stderr_path):
+            return ""
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def box(self, words):
+        """A showing dialog or alert of the program whose texts contain `words`, or None."""
+        return find_box(self.app, words)
+
     def button(self, name):
         """A showing control named `name` that takes clicks; waits for it."""
         return wait_for(name, lambda: self.find(name, buttons(), True))
@@ -123,6 +146,53 @@ def walk(node, depth=0):
         return
     for child in children:
         yield from walk(child, depth + 1)
+
+
+def find_box(app, words):
+    """A showing dialog, alert or window frame under `app` (message boxes are top-level
+    windows of their own) whose title or texts contain `words`, or None."""
+    roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT, pyatspi.ROLE_FILE_CHOOSER)
+    try:
+        windows = list(app)
+    except Exception:
+        return None
+    for window in windows:
+        try:
+            if window.getRole() not in roles + (pyatspi.ROLE_FRAME,):
+                continue
+            if words in window.name or any(words in t for t in texts(window)):
+                if window.getRole() in roles or window.name != app.name:
+                    return window
+        except Exception:
+            continue
+    return None
+
+
+def texts(node):
+    """Every name and text under `node`."""
+    out = []
+    for n in walk(node):
+        try:
+            if n.name:
+                out.append(n.name)
+            t = n.queryText()
+            out.append(t.getText(0, t.characterCount))
+        except Exception:
+            pass
+    return out
+
+
+def extents(node):
+    """(x, y, width, height) of `node` on the screen."""
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return e.x, e.y, e.width, e.height
+
+
+def x_windows(name):
+    """Ids of the mapped X windows whose title contains `name` (the X window list)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True)
+    return found.stdout.split()
 
 
 def is_showing(node):
