@@ -3,6 +3,7 @@
 // two-state pictures. Run on the whole program (virtual mouse, compiled-in documents).
 #include "connectionstatus.h"
 #include "myqquickview.h"
+#include "shellfixture.h"
 #include "ui_controler.h"
 #include "userevent.h"
 #include "virtualmouse.h"
@@ -75,14 +76,7 @@ private slots:
         QVERIFY(settings);
         settings->setProperty("_AnimationSpeed", 10);
         // The device pages are made on first use; every one is looked at here.
-        QObject* q7 = root->findChild<QObject*>(QStringLiteral("main_Q7"));
-        QVERIFY(q7);
-        for (int page = 0; page < 4; ++page) {
-            QVariant made;
-            QMetaObject::invokeMethod(q7, "page", Q_RETURN_ARG(QVariant, made),
-                                      Q_ARG(QVariant, page));
-            QVERIFY2(made.value<QObject*>(), "a device page could not be made");
-        }
+        QVERIFY(makeAllPages(root));
 
         QStringList missing;
         int checked = 0;
