@@ -74,6 +74,11 @@ void myQQuickView::initUI()
     invokeRoot("initUI", {}, true);
 }
 
+void myQQuickView::announceNewItem(QObject* item)
+{
+    QuickWidgetAccessible::announceCreated(this, item);
+}
+
 void myQQuickView::runUI()
 {
     invokeRoot("run", {}, true);

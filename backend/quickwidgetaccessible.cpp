@@ -86,6 +86,18 @@ QAccessibleInterface* QuickWidgetAccessible::childAt(int x, int y) const
              : nullptr;
 }
 
+void QuickWidgetAccessible::announceCreated(QQuickWidget* widget, QObject* item)
+{
+    if (!widget || !item || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* host = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(item);
+    if (!host || !inner || !inner->parent())
+        return;
+    QAccessibleEvent created(QuickItemAccessible::wrap(inner, host), QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+}
+
 // --- items ------------------------------------------------------------------------------
 
 QuickItemAccessible::QuickItemAccessible(QAccessibleInterface* item, QAccessibleInterface* widget)

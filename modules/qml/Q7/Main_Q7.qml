@@ -65,6 +65,9 @@ Item {
     // A page made after the start calls catches up with what they did: its texts, then
     // its values.
     function pageMade(index) {
+        // Screen readers and UI automation read the tree before the page was there.
+        if (typeof ui_View !== "undefined" && typeof ui_View.announceNewItem === "function")
+            ui_View.announceNewItem(pageLoaders[index].item)
         if (pagePreloader.started)
             pagePreloader.restart()
         if (!uiStarted)
