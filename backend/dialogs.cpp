@@ -24,7 +24,7 @@ public:
     }
     void warning(QWidget* parent, const QString& title, const QString& text) override
     {
-        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+        makeWarningBox(parent, title, text)->exec();
     }
     bool confirm(QWidget* parent, const QString& title, const QString& text) override
     {
@@ -64,11 +64,21 @@ void Dialogs::install(Dialogs* d)
     g_installed = d;
 }
 
+std::unique_ptr<QMessageBox> Dialogs::makeWarningBox(QWidget* parent, const QString& title,
+                                                     const QString& text)
+{
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box->setTextFormat(Qt::PlainText);
+    return box;
+}
+
 std::unique_ptr<QMessageBox> Dialogs::makeConfirmBox(QWidget* parent, const QString& title,
                                                      const QString& text)
 {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, title, text,
                                              QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box->setTextFormat(Qt::PlainText);
     // Left alone, the box makes its accepting button the default.
     box->setDefaultButton(QMessageBox::Cancel);
     box->setEscapeButton(QMessageBox::Cancel);

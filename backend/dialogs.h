@@ -33,7 +33,11 @@ public:
         warning(parent, title, text);
     }
 
-    // The boxes confirm() and notice() show, built but not yet shown.
+    // The boxes warning(), confirm() and notice() show, built but not yet shown. Their texts
+    // carry file names and language strings, so they are shown as written, never as markup
+    // (a markup picture address could name a FIFO and block the window).
+    static std::unique_ptr<QMessageBox> makeWarningBox(QWidget* parent, const QString& title,
+                                                       const QString& text);
     static std::unique_ptr<QMessageBox> makeConfirmBox(QWidget* parent, const QString& title,
                                                        const QString& text);
     static std::unique_ptr<NoticeBox> makeNoticeBox(QWidget* parent, const QString& title,

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -271,6 +272,25 @@ private slots:
         for (const QLabel* label : box->findChildren<QLabel*>())
             QVERIFY(label->text().isEmpty() || label->textFormat() == Qt::PlainText);
         QVERIFY2(t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // Warning and confirmation boxes carry file names and language strings too.
+    void warningAndConfirmBoxesArePlainText_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("warning") << false;
+        QTest::newRow("confirm") << true;
+    }
+    void warningAndConfirmBoxesArePlainText()
+    {
+        QFETCH(bool, confirm);
+        const QString text = R"(<b>x</b><img src="/dev/zero">)";
+        const auto box = confirm ? Dialogs::makeConfirmBox(nullptr, "T", text)
+                                 : Dialogs::makeWarningBox(nullptr, "T", text);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QCOMPARE(box->text(), text);
     }
 
     // However long the notice, the box fits the screen and OK stays on it; the text

@@ -12,7 +12,7 @@ import sys
 import time
 
 import q7e2e
-from q7e2e import click, is_showing, log, type_keys, wait_for
+from q7e2e import action_lines, choose, click, is_showing, log, node, type_keys, wait_for
 
 FORWARD_SLOT = 3
 MIDDLE_SLOT = 2
@@ -59,30 +59,6 @@ def payload(command, first_param):
             frames = [d for k, d in log_[i + 1:i + 1 + data[2] // 32] if k == "out"]
             return b"".join(frames)[:data[2]]
     return None
-
-
-def node(program, name, role):
-    return wait_for("%s %r" % (role, name),
-                    lambda: program.find(name, (getattr(q7e2e.pyatspi, role),), True))
-
-
-def choose(program, combo, entry):
-    """Opens the drop-down `combo` and clicks its row `entry`."""
-    click(node(program, combo, "ROLE_COMBO_BOX"))
-    time.sleep(0.8)
-    click(node(program, entry, "ROLE_LIST_ITEM"))
-    time.sleep(0.8)
-
-
-def action_lines(program):
-    """The lines of the action list, top to bottom."""
-    lists = [n for n in q7e2e.walk(program.app)
-             if n.name == "ACTION" and n.getRole() == q7e2e.pyatspi.ROLE_LIST and is_showing(n)]
-    assert lists, "no action list"
-    rows = [n for n in q7e2e.walk(lists[0])
-            if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and is_showing(n)]
-    rows.sort(key=lambda n: q7e2e.center(n)[1])
-    return [n.name for n in rows]
 
 
 def first_run(path):

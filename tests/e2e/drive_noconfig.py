@@ -10,15 +10,7 @@ import sys
 import time
 
 import q7e2e
-from q7e2e import click, click_at, log, read_ini, type_keys, wait_for
-
-
-def leftmost(program, name):
-    """The showing control named `name` nearest the window's left edge: the panel's own."""
-    nodes = [n for n in q7e2e.walk(program.app)
-             if n.name == name and q7e2e.is_showing(n) and n.getRole() in q7e2e.buttons()]
-    assert nodes, "no showing " + name
-    return min(nodes, key=lambda n: q7e2e.center(n)[0])
+from q7e2e import click, click_at, leftmost, log, read_ini, type_keys, wait_for
 
 
 def main():

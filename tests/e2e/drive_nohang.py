@@ -24,7 +24,7 @@ import time
 import zlib
 
 import q7e2e
-from q7e2e import click, is_showing, log, type_keys, wait_for
+from q7e2e import click, is_showing, log, texts, type_keys, wait_for
 
 DESCRIPTORS = 256
 SILENT_CLIENTS = 1100
@@ -48,28 +48,6 @@ def peak_memory_mb(pid):
             if line.startswith("VmHWM:"):
                 return int(line.split()[1]) // 1024
     return 0
-
-
-def texts(node):
-    """The name and, for text nodes, the text of node."""
-    out = [node.name or ""]
-    try:
-        t = node.queryText()
-        out.append(t.getText(0, t.characterCount))
-    except Exception:
-        pass
-    return out
-
-
-def find_text(program, needle):
-    """A node of the program (its other windows included) whose name or text holds needle."""
-    for node in q7e2e.walk(program.app):
-        try:
-            if any(needle in t for t in texts(node)):
-                return node
-        except Exception:
-            continue
-    return None
 
 
 def answers(program):
@@ -199,7 +177,7 @@ def notices(app):
 
         sent = subprocess.run([app, "--notify", "after the flood"], timeout=30)
         assert sent.returncode == 0, "--notify failed"
-        wait_for("the notice to show", lambda: find_text(program, "after the flood"), 10)
+        wait_for("the notice to show", lambda: program.find_text("after the flood"), 10)
         share = cpu_share(program.proc.pid)
         log("CPU after the notice: %.0f %%" % (share * 100))
         assert share < 0.2, "the program is busy after the notice"
@@ -216,7 +194,7 @@ def language(app, fifo):
     language_with(app, 86, markup)  # SENSOR, in the function menu
     try:
         with q7e2e.Program(app) as program:
-            node = wait_for("the string shown as it is", lambda: find_text(program, markup), 10)
+            node = wait_for("the string shown as it is", lambda: program.find_text(markup), 10)
             log("shown: %r" % node.name)
             assert not fifo_has_reader(fifo), "the program opened the FIFO"
             assert answers(program)
@@ -251,10 +229,10 @@ def chosen_background(app, picture, fifo, small):
             time.sleep(1.5)  # the file dialog opens with the name field focused
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
             type_keys("Return")
-            box = wait_for("the refusal", lambda: find_text(program, path), 10)
+            box = wait_for("the refusal", lambda: program.find_text(path), 10)
             log("refused: %r" % " | ".join(t for t in texts(box) if t))
             type_keys("Return")
-            wait_for("the box to close", lambda: find_text(program, path) is None, 10)
+            wait_for("the box to close", lambda: program.find_text(path) is None, 10)
             switch = program.button("BACKGROUND")
             assert not switch.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "switch on"
             assert not fifo_has_reader(fifo), "the program opened the FIFO"
@@ -301,16 +279,8 @@ def main():
     huge_png(os.path.join(work, "huge.png"))
     huge_png(os.path.join(work, "small.png"), 100, 60)
     failed = []
-    # Each start runs on a session bus of its own: the accessibility registry of one bus
-    # does not list a program started after another one has left it.
     for part in ("notices", "language", "stored-fifo", "stored-picture", "chosen"):
-        try:
-            status = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, app,
-                                     part, work], timeout=120).returncode
-        except subprocess.TimeoutExpired:
-            status = "timed out"
-        log("%s: %s" % (part, "pass" if status == 0 else "FAIL (%s)" % status))
-        if status != 0:
+        if not q7e2e.run_apart(part, __file__, [app, part, work]):
             failed.append(part)
     shutil.rmtree(work, ignore_errors=True)
     return 1 if failed else 0

@@ -119,6 +119,58 @@ class Program:
         """A showing dialog or alert of the program whose texts contain `words`, or None."""
         return find_box(self.app, words)
 
+    def find_text(self, needle):
+        """A node of the program (its other windows included) whose own name or text holds
+        needle, or None."""
+        for node in walk(self.app):
+            try:
+                if any(needle in t for t in own_texts(node)):
+                    return node
+            except Exception:
+                continue
+        return None
+
+    def told(self, words, timeout=10.0):
+        """Waits for a box whose texts contain `words`; returns its texts, joined."""
+        box = wait_for("a box saying %r" % words, lambda: self.box(words), timeout)
+        return " | ".join(t for t in texts(box) if t)
+
+    def close_box(self, words):
+        """Closes the box whose texts contain `words` as a user does, with its OK button."""
+        for _ in range(3):
+            # A box that has just opened may still be moving into its place: the click
+            # is made again where it is then.
+            time.sleep(0.5)
+            box = self.box(words)
+            if box is None:
+                return
+            ok = next((n for n in walk(box) if n.name == "OK" and n.getRole() in buttons()),
+                      None)
+            if ok is not None:
+                click(ok)
+            try:
+                wait_for("the box to close", lambda: self.box(words) is None, 3)
+                return
+            except AssertionError:
+                pass
+        raise AssertionError("the box %r does not close" % words)
+
+    def answer_file_dialog(self, caption, path):
+        """Waits for the file dialog `caption` ("Open File", "Save File"), types path into its
+        name field (focused when it opens) and presses Return. Returns the name the dialog
+        proposed."""
+        dialog = wait_for("the %s dialog" % caption, lambda: self.find(
+            caption, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER), True))
+        field = wait_for("its name field", lambda: next((
+            n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
+            None))
+        proposed = own_texts(field)[-1]
+        time.sleep(0.5)
+        type_keys("ctrl+a")
+        subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
+        type_keys("Return")
+        return proposed
+
     def button(self, name):
         """A showing control named `name` that takes clicks; waits for it."""
         return wait_for(name, lambda: self.find(name, buttons(), True))
@@ -166,6 +218,17 @@ def find_box(app, words):
         except Exception:
             continue
     return None
+
+
+def own_texts(node):
+    """The name and, for text nodes, the text of node itself."""
+    out = [node.name or ""]
+    try:
+        t = node.queryText()
+        out.append(t.getText(0, t.characterCount))
+    except Exception:
+        pass
+    return out
 
 
 def texts(node):
@@ -218,6 +281,13 @@ def click(node, button=1):
     subprocess.run(["xdotool", "click", str(button)], check=True)
 
 
+def click_xy(x, y, button=1):
+    log("click at (%d, %d)" % (x, y))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
+    subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
 def click_at(node, fx, fy=0.5):
     """Clicks `node` at the fractions fx, fy of its width and height (0.5, 0.5 is its
     centre), where a user aims at one part of a control."""
@@ -227,6 +297,67 @@ def click_at(node, fx, fy=0.5):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
     time.sleep(0.15)
     subprocess.run(["xdotool", "click", "1"], check=True)
+
+
+def node(program, name, role):
+    """A showing node of `program` named `name` with role `role` ("ROLE_LIST_ITEM");
+    waits for it."""
+    return wait_for("%s %r" % (role, name),
+                    lambda: program.find(name, (getattr(pyatspi, role),), True))
+
+
+def choose(program, combo, entry):
+    """Opens the drop-down `combo` and clicks its row `entry`."""
+    click(node(program, combo, "ROLE_COMBO_BOX"))
+    time.sleep(0.8)
+    click(node(program, entry, "ROLE_LIST_ITEM"))
+    time.sleep(0.8)
+
+
+def leftmost(program, name):
+    """The showing control named `name` nearest the window's left edge (the settings
+    panel's own, where a page has one of the same name)."""
+    nodes = [n for n in walk(program.app)
+             if n.name == name and is_showing(n) and n.getRole() in buttons()]
+    assert nodes, "no showing " + name
+    return min(nodes, key=lambda n: center(n)[0])
+
+
+def context_menu(program, row, entry):
+    """Opens the context menu of `row` with the right button and clicks its `entry`."""
+    click(program.button(row), 3)
+    time.sleep(0.8)
+    click(program.button(entry))
+
+
+def action_lines(program):
+    """The lines of the macro page's action list, top to bottom."""
+    lists = [n for n in walk(program.app)
+             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST and is_showing(n)]
+    assert lists, "no action list"
+    rows = [n for n in walk(lists[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM and is_showing(n)]
+    rows.sort(key=lambda n: center(n)[1])
+    return [n.name for n in rows]
+
+
+def run_apart(what, script, args, env=None, timeout=120):
+    """Runs `script` with `args` as a program of its own and logs whether `what` passed;
+    True when it did. Each start runs on a session bus of its own: the accessibility
+    registry of one bus does not list a program started after another one has left it."""
+    try:
+        status = subprocess.run(["dbus-run-session", "--", sys.executable, script] + list(args),
+                                env=env, timeout=timeout).returncode
+    except subprocess.TimeoutExpired:
+        status = "timed out"
+    log("%s: %s" % (what, "pass" if status == 0 else "FAIL (%s)" % status))
+    return status == 0
+
+
+def verdict(failed):
+    """Logs each of the failed checks; the driver's status."""
+    for what in failed:
+        log("FAILED: " + what)
+    return 1 if failed else 0
 
 
 def read_ini(path):

@@ -42,6 +42,7 @@ SceneCase {
             { tag: "field still focused is stored", action: "field", changes: { 17: 12 } },
             { tag: "field left empty keeps its value", action: "emptyField", changes: {} },
             { tag: "background chosen", action: "background", path: "/tmp/b.png", changes: { 5: true, 6: "file:/tmp/b.png" } },
+            { tag: "background in a folder named with # and ?", action: "background", path: "/tmp/a #1/b?.png", changes: { 5: true, 6: "file:/tmp/a%20%231/b%3F.png" } },
             { tag: "background cancelled", action: "background", path: "", changes: {} },
             { tag: "brightness", action: "brightness", changes: { 30: 0 } },
         ]

@@ -186,7 +186,9 @@ Image {
     function toggleBackground() {
         if (!isCustomBackground) {
             var path = ui_View.getCustomFilePath()
-            customBackground = path !== "" ? "file:" + path : ""
+            // Each part of the path is escaped, so a "#" or "?" in a folder or file name is
+            // part of the name and does not end the address.
+            customBackground = path !== "" ? "file:" + String(path).split("/").map(encodeURIComponent).join("/") : ""
         } else {
             customBackground = ""
         }
