@@ -4,9 +4,15 @@
 // 1 s later, for
 // `q7config --demo` (the whole scene on the virtual mouse) and for bench_barewindow (a bare
 // window holding one QQuickWidget). Needs a display: run it under xvfb-run, e.g.
-//   xvfb-run -a build/bench/bench_startup [runs]
-// Targets: start-up within 1.2 x the floor, resident memory at most 60 MB.
+//   xvfb-run -a build/bench/bench_startup [runs [other q7config ...]]
+// Besides the wall time it gives the processor time the process had used by its first
+// frame (all its threads), which a busy machine disturbs far less. Last, it starts the
+// configurator again with every device page and the settings panel opened once and gives
+// its resident memory 1 s after the last one showed.
+// Targets: start-up within 1.2 x the floor, resident memory at most 60 MB, at most 80 MB
+// with everything opened once.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -20,8 +26,22 @@ namespace
 
 struct Sample {
     double firstFrameMs = -1;
+    double cpuMs = -1;
     double rssMb = -1;
 };
+
+// Processor time used so far by every thread of the process, from the scheduler's counts.
+double cpuMs(qint64 pid)
+{
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    double ns = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            ns += stat.readAll().split(' ').value(0).toDouble();
+    }
+    return ns / 1e6;
+}
 
 double residentMb(qint64 pid)
 {
@@ -35,12 +55,15 @@ double residentMb(qint64 pid)
     return -1;
 }
 
-Sample runOnce(const QString& program, const QStringList& args)
+// Runs `program` until it says `mark` on stderr ("first frame", or "all opened" after
+// opening everything), then takes its resident memory 1 s later.
+Sample runOnce(const QString& program, const QStringList& args,
+               const QByteArray& mark = "first frame", const QString& probe = QStringLiteral("1"))
 {
     Sample s;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("Q7_STARTUP_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("Q7_STARTUP_PROBE"), probe);
     p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
@@ -48,11 +71,12 @@ Sample runOnce(const QString& program, const QStringList& args)
     if (!p.waitForStarted(5000))
         return s;
     QByteArray err;
-    while (t.elapsed() < 15000 && p.state() == QProcess::Running) {
+    while (t.elapsed() < 30000 && p.state() == QProcess::Running) {
         p.waitForReadyRead(5);
         err += p.readAllStandardError();
-        if (err.contains("first frame")) {
+        if (err.contains(mark)) {
             s.firstFrameMs = t.nsecsElapsed() / 1e6;
+            s.cpuMs = cpuMs(p.processId());
             break;
         }
     }
@@ -65,16 +89,25 @@ Sample runOnce(const QString& program, const QStringList& args)
     return s;
 }
 
-void report(const char* what, std::vector<Sample> samples)
+double median(std::vector<Sample> samples, double Sample::*field)
 {
     std::sort(samples.begin(), samples.end(),
-              [](const Sample& a, const Sample& b) { return a.firstFrameMs < b.firstFrameMs; });
-    double rss = 0;
-    for (const Sample& s : samples)
+              [field](const Sample& a, const Sample& b) { return a.*field < b.*field; });
+    return samples[samples.size() / 2].*field;
+}
+
+void report(const char* what, const std::vector<Sample>& samples)
+{
+    double lo = samples.front().firstFrameMs, hi = lo, rss = 0;
+    for (const Sample& s : samples) {
+        lo = std::min(lo, s.firstFrameMs);
+        hi = std::max(hi, s.firstFrameMs);
         rss = std::max(rss, s.rssMb);
-    std::printf("  %-34s first frame: median %7.1f ms (min %7.1f, max %7.1f); resident %6.1f MB\n",
-                what, samples[samples.size() / 2].firstFrameMs, samples.front().firstFrameMs,
-                samples.back().firstFrameMs, rss);
+    }
+    std::printf("  %-34s first frame: median %7.1f ms (min %7.1f, max %7.1f), processor %6.1f "
+                "ms; resident %6.1f MB (median %6.1f)\n",
+                what, median(samples, &Sample::firstFrameMs), lo, hi,
+                median(samples, &Sample::cpuMs), rss, median(samples, &Sample::rssMb));
 }
 
 } // namespace
@@ -82,27 +115,56 @@ void report(const char* what, std::vector<Sample> samples)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString configurator = dir + QStringLiteral("/../q7config");
     const QString floor = dir + QStringLiteral("/bench_barewindow");
-    std::vector<Sample> full, bare;
+    // The configurator of this build, then any other builds named on the command line
+    // (an older build, to compare before and after in one run).
+    QStringList configurators{dir + QStringLiteral("/../q7config")};
+    for (int i = 2; i < argc; ++i)
+        configurators << QString::fromLocal8Bit(argv[i]);
+
+    std::vector<std::vector<Sample>> full(configurators.size());
+    std::vector<Sample> bare;
     for (int i = 0; i < runs; ++i) {
-        full.push_back(runOnce(configurator, {QStringLiteral("--demo")}));
+        for (int c = 0; c < configurators.size(); ++c)
+            full[c].push_back(runOnce(configurators[c], {QStringLiteral("--demo")}));
         bare.push_back(runOnce(floor, {}));
-        if (full.back().firstFrameMs < 0 || bare.back().firstFrameMs < 0) {
+        bool shown = bare.back().firstFrameMs >= 0;
+        for (const auto& samples : full)
+            shown = shown && samples.back().firstFrameMs >= 0;
+        if (!shown) {
             std::printf("a program did not show its window\n");
             return 1;
         }
     }
     std::printf("start-up, %d runs each, alternating:\n", runs);
-    report("q7config --demo (whole scene)", full);
     report("bare window with one QQuickWidget", bare);
-    auto median = [](std::vector<Sample> v) {
-        std::sort(v.begin(), v.end(),
-                  [](const Sample& a, const Sample& b) { return a.firstFrameMs < b.firstFrameMs; });
-        return v[v.size() / 2].firstFrameMs;
-    };
-    std::printf("  ratio of medians %.2f (target <= 1.2)\n", median(full) / median(bare));
+    for (int c = 0; c < configurators.size(); ++c) {
+        std::printf("  %s --demo:\n", qPrintable(configurators[c]));
+        report("", full[c]);
+        std::printf("  ratio of medians %.2f, processor time %.2f (target <= 1.2)\n",
+                    median(full[c], &Sample::firstFrameMs) / median(bare, &Sample::firstFrameMs),
+                    median(full[c], &Sample::cpuMs) / median(bare, &Sample::cpuMs));
+    }
+    std::vector<std::vector<Sample>> opened(configurators.size());
+    for (int i = 0; i < runs; ++i) {
+        for (int c = 0; c < configurators.size(); ++c) {
+            opened[c].push_back(runOnce(configurators[c], {QStringLiteral("--demo")}, "all opened",
+                                        QStringLiteral("pages")));
+            if (opened[c].back().rssMb < 0) {
+                std::printf("the configurator did not open everything\n");
+                return 1;
+            }
+        }
+    }
+    std::printf("every device page and the settings panel opened once (target <= 80 MB):\n");
+    for (int c = 0; c < configurators.size(); ++c) {
+        const auto most =
+            std::max_element(opened[c].begin(), opened[c].end(),
+                             [](const Sample& a, const Sample& b) { return a.rssMb < b.rssMb; });
+        std::printf("  %s: resident median %.1f MB, most %.1f MB\n", qPrintable(configurators[c]),
+                    median(opened[c], &Sample::rssMb), most->rssMb);
+    }
     return 0;
 }

@@ -48,9 +48,8 @@ class TestPlainText : public QObject
 private slots:
     void initTestCase() { m_mouse.setPresent(true); }
 
-    // The whole scene after start-up: every page and the settings panel exist from the
-    // start (hidden until shown), with a macro whose name looks like markup in the macro
-    // list and a language whose strings do.
+    // The whole scene after start-up, every device page made (hidden until shown), with a macro
+    // whose name looks like markup in the macro list and a language whose strings do.
     void everyTextOfTheSceneIsPlain()
     {
         const QString built = QDir::currentPath() + QStringLiteral("/modules");
@@ -82,6 +81,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTRY_VERIFY(root->isVisible());
+        QVERIFY(makeAllPages(root));
         QTest::qWait(200);
 
         QList<QQuickItem*> items;

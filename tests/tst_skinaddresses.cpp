@@ -3,6 +3,7 @@
 // two-state pictures. Run on the whole program (virtual mouse, compiled-in documents).
 #include "connectionstatus.h"
 #include "myqquickview.h"
+#include "shellfixture.h"
 #include "ui_controler.h"
 #include "userevent.h"
 #include "virtualmouse.h"
@@ -74,6 +75,8 @@ private slots:
         QObject* settings = root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"));
         QVERIFY(settings);
         settings->setProperty("_AnimationSpeed", 10);
+        // The device pages are made on first use; every one is looked at here.
+        QVERIFY(makeAllPages(root));
 
         QStringList missing;
         int checked = 0;

@@ -465,12 +465,14 @@ private slots:
     }
 
     // Every published slot of the view host appears in the table above, or is one of those
-    // left out on purpose: the start calls (they call the documents; the view host's own
-    // tests cover them), the picture sync (it needs a transport), and the acceleration pair,
-    // which acts on the desktop session the tests run in and keeps nothing to compare.
+    // left out on purpose: the start calls and the notice of a page made after start (they
+    // reach the documents and the accessibility tree; the view host's own tests and the
+    // end-to-end drivers cover them), the picture sync (it needs a transport), and the acceleration
+    // pair, which acts on the desktop session the tests run in and keeps nothing to compare.
     void theTableCoversEverySlot()
     {
-        QSet<QByteArray> listed{"initUI", "runUI", "syncFW", "setAcceleration", "getAcceleration"};
+        QSet<QByteArray> listed{"initUI", "runUI",           "announceNewItem",
+                                "syncFW", "setAcceleration", "getAcceleration"};
         // The undo slots hold the view's own UndoKeeper (tst_undokeeper), and askUnapplied is
         // a question box: neither forwards to a service of the table.
         listed.unite({"keepForUndo", "sealUndo", "undoLastAction", "dropUndo", "askUnapplied"});

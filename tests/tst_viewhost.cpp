@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -105,6 +106,53 @@ private slots:
         QCOMPARE(keys.at(0).at(0).toBool(), true);
         QCOMPARE(keys.at(0).at(1).toInt(), 0x29);
         QVERIFY(w->controller->view->isEnabled());
+    }
+
+    // The device pages are not made with the scene: after the start-up sequence the view
+    // host makes them in slices from its event loop (a QQuickWidget has no incubation
+    // controller of its own, so without one they would never finish), each reachable by
+    // its published name and started.
+    void shippedRootMakesItsPagesInTheBackground()
+    {
+        auto w = makeWidget(Ui_Controler::defaultSource());
+        myQQuickView* view = w->controller->view;
+        QQuickItem* root = view->rootObject();
+        QObject* q7 = root->findChild<QObject*>(QStringLiteral("main_Q7"));
+        QVERIFY(q7);
+        const char* names[] = {"_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"};
+        for (const char* name : names)
+            QVERIFY2(!q7->property(name).value<QObject*>(), name);
+        root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"))
+            ->setProperty("_AnimationSpeed", 10);
+        // Seen from the event loop, a page being made in slices is still loading between
+        // them; one made in one go never is.
+        const QList<QObject*> loaders =
+            root->findChildren<QObject*>(QRegularExpression(QStringLiteral("Loader$")));
+        QCOMPARE(loaders.size(), 4);
+        QSet<QString> seenLoading;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QObject* loader : loaders) {
+                if (loader->property("status").toInt() == 2) // Loader.Loading
+                    seenLoading.insert(loader->objectName());
+            }
+        });
+        watch.start(0);
+        view->initUI();
+        view->runUI();
+        w->show();
+        for (const char* name : names) {
+            QTRY_VERIFY2_WITH_TIMEOUT(q7->property(name).value<QObject*>(), name, 10000);
+            QObject* page = q7->property(name).value<QObject*>();
+            QCOMPARE(page->objectName(), QString::fromLatin1(name));
+            QCOMPARE(root->findChild<QObject*>(QString::fromLatin1(name)), page);
+        }
+        for (QObject* loader : loaders)
+            QVERIFY2(seenLoading.contains(loader->objectName()), qPrintable(loader->objectName()));
+        // Started like the pages made with the scene would have been: the sensor page read
+        // the stage count from the mouse.
+        QObject* sensor = q7->property("_Page_Sensor").value<QObject*>();
+        QCOMPARE(sensor->property("dpiMAXStage").toInt(), 8);
     }
 
     void shippedRootShrinksToNothingBeforeClosing()

@@ -1,4 +1,5 @@
 #include "myqquickview.h"
+#include "idleincubator.h"
 #include "keyboardnavigator.h"
 #include "quickwidgetaccessible.h"
 #include "undokeeper.h"
@@ -6,13 +7,19 @@
 #include <QByteArray>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QQmlEngine>
 #include <QQuickItem>
+#include <QTimer>
+#include <malloc.h>
 
 myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {
     // Screen readers and UI automation see the documents' controls through the view.
     QuickWidgetAccessible::install();
     m_keys = std::make_unique<KeyboardNavigator>(this);
+    // Pages the documents make in the background (asynchronous Loaders) need this. Owned by
+    // the engine, which lets go of it before it deletes its children.
+    engine()->setIncubationController(new IdleIncubator(engine()));
     initStores();
     initLocalization();
     initDevice();
@@ -99,7 +106,15 @@ void myQQuickView::initUI()
     invokeRoot("initUI", {}, true);
 }
 
+void myQQuickView::announceNewItem(QObject* item)
+{
+    QuickWidgetAccessible::announceCreated(this, item);
+}
+
 void myQQuickView::runUI()
 {
     invokeRoot("run", {}, true);
+    // Loading the documents and starting them leaves much freed memory in the allocator's
+    // pools; once the start calls have run, what can go back to the system goes back.
+    QTimer::singleShot(0, this, [] { malloc_trim(0); });
 }

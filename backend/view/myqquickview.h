@@ -71,6 +71,9 @@ public slots:
     // start calls
     void initUI();
     void runUI();
+    // The documents made `item` after start (a page made on first use): screen readers and
+    // UI automation are told.
+    void announceNewItem(QObject* item);
 
     // application configuration
     // false when the list was refused or could not be written

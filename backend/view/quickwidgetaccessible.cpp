@@ -218,6 +218,17 @@ void QuickWidgetAccessible::route(QAccessibleEvent* event)
     routeEvent(event);
 }
 
+void QuickWidgetAccessible::announceCreated(QQuickWidget* widget, QObject* item)
+{
+    if (!widget || !item || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* inner = QuickItemAccessible::forItem(item);
+    if (!inner || !inner->parent())
+        return;
+    QAccessibleEvent created(inner, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+}
+
 QAccessibleInterface* QuickWidgetAccessible::scene() const
 {
     auto* widget = static_cast<QQuickWidget*>(object());

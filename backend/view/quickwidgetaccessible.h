@@ -33,6 +33,12 @@ public:
 
     QAccessibleInterface* focusChild() const override;
 
+    // Tells screen readers and UI automation that `item`, a part of `widget`'s scene made
+    // after they read the tree (a page made on first use), is there: its accessible parent
+    // reports its children anew. Qt Quick's own notice names the item's interface outside
+    // this tree, where no client looks.
+    static void announceCreated(QQuickWidget* widget, QObject* item);
+
 private:
     // The accessible of the scene's window, or nullptr before it exists.
     QAccessibleInterface* scene() const;

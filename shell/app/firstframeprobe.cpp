@@ -1,9 +1,27 @@
 #include "firstframeprobe.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QTimer>
 #include <cstdio>
+
+namespace
+{
+
+void say(const char* what)
+{
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+// Time the start-up sequence and each page's slide need before the next step (ms).
+constexpr int kStartUpMs = 4000;
+constexpr int kStepMs = 1000;
+
+} // namespace
 
 void FirstFrameProbe::watch(QObject* widget)
 {
@@ -17,10 +35,34 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event)
     const auto* view = qobject_cast<QQuickWidget*>(watched);
     const bool shows = !view || (view->rootObject() && view->rootObject()->isVisible());
     if (event->type() == QEvent::Paint && shows) {
-        std::fputs("first frame\n", stderr);
-        std::fflush(stderr);
+        say("first frame");
         watched->removeEventFilter(this);
-        deleteLater();
+        const QByteArray mode = qgetenv("Q7_STARTUP_PROBE");
+        if (mode == "quit") {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            deleteLater();
+        } else if (mode == "pages" && view && view->rootObject()) {
+            QObject* root = view->rootObject();
+            QTimer::singleShot(kStartUpMs, this, [this, root] { openNext(root, 0); });
+        } else {
+            deleteLater();
+        }
     }
     return false;
+}
+
+void FirstFrameProbe::openNext(QObject* root, int step)
+{
+    if (step < 4) {
+        if (QObject* area = root->findChild<QObject*>(QStringLiteral("pageArea")))
+            QMetaObject::invokeMethod(area, "show", Q_ARG(QVariant, step));
+    } else if (step == 4) {
+        if (QObject* bar = root->findChild<QObject*>(QStringLiteral("upItem")))
+            bar->setProperty("isGlobalSettingSelect", true);
+    } else {
+        say("all opened");
+        deleteLater();
+        return;
+    }
+    QTimer::singleShot(kStepMs, this, [this, root, step] { openNext(root, step + 1); });
 }

@@ -15,8 +15,14 @@ TestCase {
 
     readonly property url mainUrl: Qt.resolvedUrl("../../modules/qml/main.qml")
 
+    readonly property var pageNames: ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"]
+
+    // A device page is made on first use: asking for one that is not made yet makes it, as
+    // the scene itself would.
     function part(root, name) {
         var child = findChild(root, name)
+        if (!child && pageNames.indexOf(name) >= 0)
+            child = findChild(root, "main_Q7").page(pageNames.indexOf(name))
         verify(child, "no object named " + name)
         return child
     }
@@ -54,7 +60,7 @@ TestCase {
         root.initUI()
         mouseClick(part(root, "fnButton" + index))
         tryCompare(part(root, "animPageIn"), "running", false, 2000)
-        var page = part(root, ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"][index])
+        var page = part(root, pageNames[index])
         verify(page.visible)
         ui_View.calls = []
         return page

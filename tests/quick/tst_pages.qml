@@ -96,8 +96,17 @@ SceneCase {
                 && ui_View.calls.indexOf("ui_91H_GetDPISet") >= 0
     }
 
-    function test_contextMenuEntries(data) {
+    // A started scene with every page made, so that each can re-read the profile.
+    function sceneWithPages() {
         var root = started(scene(10))
+        for (var name of pageNames)
+            part(root, name)
+        ui_View.calls = []
+        return root
+    }
+
+    function test_contextMenuEntries(data) {
+        var root = sceneWithPages()
         var menu = part(root, "contextMenu")
         mouseClick(part(root, "profileRow" + data.row), 20, 10, Qt.RightButton)
         tryCompare(menu, "opacity", 1)
@@ -114,7 +123,7 @@ SceneCase {
         ]
     }
     function test_profileRows(data) {
-        var root = started(scene(10))
+        var root = sceneWithPages()
         mouseClick(part(root, "profileRow" + data.row))
         compare(actions(), data.calls)
         compare(pagesReread(), data.calls.length > 0)

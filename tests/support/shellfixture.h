@@ -108,3 +108,19 @@ inline std::unique_ptr<Widget> makeHostWindow(const QUrl& source, VirtualMouse& 
     w->hid.setBackend(&mouse);
     return w;
 }
+
+// Makes every device page of the shipped scene now (they are otherwise made on first use or
+// after the start-up sequence); false when one could not be made.
+inline bool makeAllPages(QObject* root)
+{
+    QObject* q7 = root ? root->findChild<QObject*>(QStringLiteral("main_Q7")) : nullptr;
+    if (!q7)
+        return false;
+    for (int page = 0; page < 4; ++page) {
+        QVariant made;
+        QMetaObject::invokeMethod(q7, "page", Q_RETURN_ARG(QVariant, made), Q_ARG(QVariant, page));
+        if (!made.value<QObject*>())
+            return false;
+    }
+    return true;
+}

@@ -70,12 +70,81 @@ Item {
         _Page_Macro.refreshMacroFiles()
     }
 
+    // The four pages by their published names; null until made (see page()).
+    readonly property Item _Page_Keydefine: keydefineLoader.item
+    readonly property Item _Page_Macro: macroLoader.item
+    readonly property Item _Page_Color: colorLoader.item
+    readonly property Item _Page_Sensor: sensorLoader.item
+    readonly property var pageLoaders: [keydefineLoader, macroLoader, colorLoader, sensorLoader]
+    // Set by initUI(): from then on a page is initialised as soon as it is made.
+    property bool uiStarted: false
+
+    // Only what the start-up sequence shows is made with the scene. Each page is made the
+    // first time it is needed (shown, reset or applied by the bottom bar), or earlier in the
+    // background once the start-up sequence has ended (see pagePreloader), so a page is
+    // ready before the user asks for it and the first frame waits for none of them.
+
+    // Page `index` (0 KEY .. 3 SENSOR), made now if it does not exist yet.
+    function page(index) {
+        var loader = pageLoaders[index]
+        if (!loader)
+            return null
+        if (loader.status !== Loader.Ready) {
+            // Completes a page already being made in the background at once.
+            loader.asynchronous = false
+            loader.active = true
+        }
+        return loader.item
+    }
+
+    // The pages made so far, in page order.
+    // Starts making page `index` in the background when it does not exist yet.
+    function preparePage(index) {
+        var loader = pageLoaders[index]
+        if (loader && !loader.active) {
+            loader.asynchronous = true
+            loader.active = true
+        }
+    }
+
+    function madePages() {
+        var made = []
+        for (var i = 0; i < pageLoaders.length; ++i) {
+            if (pageLoaders[i].status === Loader.Ready)
+                made.push(pageLoaders[i].item)
+        }
+        return made
+    }
+
+    // A page made after the start calls catches up with what they did: its texts, then
+    // its values.
+    function pageMade(index) {
+        // Screen readers and UI automation read the tree before the page was there.
+        if (typeof ui_View !== "undefined" && typeof ui_View.announceNewItem === "function")
+            ui_View.announceNewItem(pageLoaders[index].item)
+        if (pagePreloader.started)
+            pagePreloader.restart()
+        if (!uiStarted)
+            return
+        var made = pageLoaders[index].item
+        made.translateStrings()
+        initPage(index)
+    }
+
+    function initPage(index) {
+        if (index === 2)
+            _Page_Color.initUI(deviceApConfig)
+        else
+            pageLoaders[index].item.initUI()
+    }
+
     function initUI() {
+        uiStarted = true
         deviceApConfig = ui_View.loadDeviceApConfig()
-        _Page_Keydefine.initUI()
-        _Page_Macro.initUI()
-        _Page_Color.initUI(deviceApConfig)
-        _Page_Sensor.initUI()
+        for (var i = 0; i < pageLoaders.length; ++i) {
+            if (pageLoaders[i].status === Loader.Ready)
+                initPage(i)
+        }
     }
 
     function playOnPowerOn() {
@@ -94,19 +163,69 @@ Item {
 
     function translateStrings(code) {
         _ProductLayoutStringList = ui_View.getProductLayoutStrings_Q7(code)
-        _Page_Keydefine.translateStrings()
-        _Page_Macro.translateStrings()
-        _Page_Color.translateStrings()
+        var made = madePages()
+        for (var i = 0; i < made.length; ++i)
+            made[i].translateStrings()
         fnItem.translateStrings()
         pfItem.translateStrings()
     }
 
     // The pages re-read the slot after a profile change, LOAD or RESET of the current slot.
+    // A page not made yet reads it when it is made.
     function refreshProfile(row) {
         ui_View.ui_02H_SetCurrentProfile(row)
-        _Page_Keydefine.initUI()
-        _Page_Color.refreshUI()
-        _Page_Sensor.initUI()
+        if (_Page_Keydefine)
+            _Page_Keydefine.initUI()
+        if (_Page_Color)
+            _Page_Color.refreshUI()
+        if (_Page_Sensor)
+            _Page_Sensor.initUI()
+    }
+
+    // ALL RESET and ALL SAVE reach every page, made or not: a page made only now missed
+    // the signal (it connected after it was sent) and takes it here.
+    function totalButton(apply) {
+        for (var i = 0; i < pageLoaders.length; ++i) {
+            if (pageLoaders[i].status === Loader.Ready)
+                continue
+            var made = page(i)
+            if (made && made.followsTotalButtons) {
+                if (apply)
+                    made.pageApply()
+                else
+                    made.pageReset()
+            }
+        }
+    }
+
+    Connections {
+        target: downItem
+        function onBtnTotalResetClicked() { mainItem_Q7.totalButton(false) }
+        function onBtnTotalApplyClicked() { mainItem_Q7.totalButton(true) }
+    }
+
+    // Makes the pages not made yet one after the other in the background, each over
+    // several frames, starting once the start-up sequence has ended.
+    Timer {
+        id: pagePreloader
+        objectName: "pagePreloader"
+        interval: 200
+        // Set when the start-up sequence ends.
+        property bool started: false
+        onTriggered: {
+            for (var i = 0; i < mainItem_Q7.pageLoaders.length; ++i) {
+                var loader = mainItem_Q7.pageLoaders[i]
+                if (!loader.active) {
+                    loader.asynchronous = true
+                    loader.active = true
+                    if (loader.status === Loader.Ready)
+                        restart()
+                    return
+                }
+                if (loader.status === Loader.Loading)
+                    return
+            }
+        }
     }
 
     Connections {
@@ -132,15 +251,20 @@ Item {
         contentWidth: 759
         contentHeight: 442
         visible: false
-        z: _Page_Sensor.z
+        z: _Page_Sensor ? _Page_Sensor.z : 0
         enabled: !mainItem_Q7.isSettingsOpen
         opacity: 0.2 + 0.8 * enabled
 
         property int curID: -1
         property int tmpIndex: -1
 
+        // The page that slides in must exist by then; one asked for while another slides
+        // out is made in the background meanwhile.
+        onCurIDChanged: if (curID >= 0) mainItem_Q7.page(curID)
+
         function show(index) {
             ui_View.playMedia_Index(0x02)
+            mainItem_Q7.preparePage(index)
             if (animPageOut.running) {
                 tmpIndex = index
                 animPageOut.complete()
@@ -188,29 +312,59 @@ Item {
             }
         }
 
-        Page_Keydefine {
-            id: _Page_Keydefine
-            objectName: "_Page_Keydefine"
-            y: 46
-            visible: _fkPage.curID === 0
+        // The pages are made when first needed (see page()); each is kept once made, so
+        // it keeps its state while hidden.
+        Loader {
+            id: keydefineLoader
+            objectName: "keydefineLoader"
+            active: false
+            sourceComponent: Component {
+                Page_Keydefine {
+                    objectName: "_Page_Keydefine"
+                    y: 46
+                    visible: _fkPage.curID === 0
+                }
+            }
+            onLoaded: mainItem_Q7.pageMade(0)
         }
-        Page_Macro {
-            id: _Page_Macro
-            objectName: "_Page_Macro"
-            y: 46
-            visible: _fkPage.curID === 1
+        Loader {
+            id: macroLoader
+            objectName: "macroLoader"
+            active: false
+            sourceComponent: Component {
+                Page_Macro {
+                    objectName: "_Page_Macro"
+                    y: 46
+                    visible: _fkPage.curID === 1
+                }
+            }
+            onLoaded: mainItem_Q7.pageMade(1)
         }
-        Page_Color {
-            id: _Page_Color
-            objectName: "_Page_Color"
-            y: 46
-            visible: _fkPage.curID === 2
+        Loader {
+            id: colorLoader
+            objectName: "colorLoader"
+            active: false
+            sourceComponent: Component {
+                Page_Color {
+                    objectName: "_Page_Color"
+                    y: 46
+                    visible: _fkPage.curID === 2
+                }
+            }
+            onLoaded: mainItem_Q7.pageMade(2)
         }
-        Page_Sensor {
-            id: _Page_Sensor
-            objectName: "_Page_Sensor"
-            y: 46
-            visible: _fkPage.curID === 3
+        Loader {
+            id: sensorLoader
+            objectName: "sensorLoader"
+            active: false
+            sourceComponent: Component {
+                Page_Sensor {
+                    objectName: "_Page_Sensor"
+                    y: 46
+                    visible: _fkPage.curID === 3
+                }
+            }
+            onLoaded: mainItem_Q7.pageMade(3)
         }
     }
 
@@ -259,6 +413,8 @@ Item {
             _fkPage.curID = fnItem.currentIndex
             _fkPage.tmpIndex = _fkPage.curID
             animPageIn.restart()
+            pagePreloader.started = true
+            pagePreloader.restart()
         }
     }
 }
