@@ -125,7 +125,11 @@ def language_with(app, number, text):
         elif section == "strings" and "=" in line:
             key, value = line.split("=", 1)
             if value.startswith('"'):
-                value = value[1:-1].replace('\\"', '"')
+                value = value[1:-1]
+            # Escapes as the settings reader undoes them (the generator writes line breaks
+            # as \n), so the lengths are those the program counts.
+            value = re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t", "r": "\r"}.get(
+                m.group(1), m.group(1)), value)
             strings[int(key)] = value
     r = sum(len(strings.get(k, "").encode("utf-16-le")) // 2 for k in range(1, total + 1))
     cs = "%d%d%d%d" % ((r + 74) & 255, (r - 69) & 255, (r * 70) & 255, (r // 70) & 255)
