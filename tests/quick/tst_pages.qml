@@ -169,6 +169,7 @@ SceneCase {
         var root = scene(10)
         root.initUI()
         started(root)
+        part(root, "_Page_Sensor") // made on first use, as a user opening it would
         var rates = part(root, "pollingRate_ButtonGroup")
         var fnItem = part(root, "fnItem")
         rates.select((rates.currentIndex + 1) % 4)
@@ -200,6 +201,7 @@ SceneCase {
         var root = scene(10)
         root.initUI()
         started(root)
+        part(root, "_Page_Sensor") // made on first use, as a user opening it would
         var rates = part(root, "pollingRate_ButtonGroup")
         rates.select((rates.currentIndex + 1) % 4)
         ui_View.answers.askUnapplied = data.answer

@@ -17,8 +17,9 @@ Item {
 
     readonly property bool isSettingsOpen: upItem.isGlobalSettingSelect
     // The pages whose APPLY would send something the mouse does not have yet.
+    // A page not made yet holds nothing the user changed.
     readonly property var unappliedPages: [_Page_Keydefine, _Page_Color, _Page_Sensor].filter(
-        function(page) { return page.hasUnapplied })
+        function(page) { return page !== null && page.hasUnapplied })
     readonly property bool hasUnapplied: unappliedPages.length > 0
 
     function profileLabel(row) {
@@ -379,7 +380,8 @@ Item {
         currentIndex: -1
         enabled: !mainItem_Q7.isSettingsOpen
         opacity: 0.2 + 0.8 * enabled
-        unapplied: [_Page_Keydefine.hasUnapplied, false, _Page_Color.hasUnapplied, _Page_Sensor.hasUnapplied]
+        unapplied: [unappliedPages.indexOf(_Page_Keydefine) >= 0, false,
+                    unappliedPages.indexOf(_Page_Color) >= 0, unappliedPages.indexOf(_Page_Sensor) >= 0]
         onIndexChanged_btn: function(currentIndex) { _fkPage.show(currentIndex) }
     }
 
