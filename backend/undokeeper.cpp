@@ -4,6 +4,7 @@
 #include "macrolibrary.h"
 #include "profilestore.h"
 #include "settingsfile.h"
+#include "uitext.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,10 +79,10 @@ bool UndoKeeper::undo(QString* error)
         return false;
     };
     if (!m_sealed)
-        return fail(QStringLiteral("there is nothing to undo"));
+        return fail(UiText::get(UiText::NothingToUndo, "there is nothing to undo"));
     if ((m_profile >= 0 && slotContent() != m_slotAfter) ||
         (m_keepsMacros && macroFiles() != m_macrosAfter))
-        return fail(QStringLiteral("the files have changed since"));
+        return fail(UiText::get(UiText::FilesChangedSince, "the files have changed since"));
 
     QString why;
     if (m_profile >= 0 && m_slotBefore != m_slotAfter &&

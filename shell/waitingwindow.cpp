@@ -1,5 +1,7 @@
 #include "waitingwindow.h"
 
+#include "uitext.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,15 +25,17 @@ WaitingWindow::WaitingWindow(const QString& skinFolder, bool offerVirtual, QWidg
     : QWidget(parent), m_background(skinFolder + QStringLiteral("/background.png"))
 {
     setObjectName(QStringLiteral("waitingWindow"));
-    setWindowTitle(tr("Q7 Configurator"));
+    setWindowTitle(UiText::get(UiText::ProgramTitle, "Q7 Configurator"));
     setStyleSheet(QString::fromLatin1(kStyle));
     setMinimumWidth(460);
 
-    auto* title = new QLabel(tr("Plug in your Q7"), this);
+    auto* title = new QLabel(UiText::get(UiText::PlugIn, "Plug in your Q7"), this);
     title->setObjectName(QStringLiteral("waitingTitle"));
     title->setTextFormat(Qt::PlainText);
-    auto* hint =
-        new QLabel(tr("The configurator opens by itself as soon as the mouse is connected."), this);
+    auto* hint = new QLabel(
+        UiText::get(UiText::OpensByItself,
+                    "The configurator opens by itself as soon as the mouse is connected."),
+        this);
     hint->setTextFormat(Qt::PlainText);
     hint->setWordWrap(true);
     m_reason = new QLabel(this);
@@ -44,11 +48,12 @@ WaitingWindow::WaitingWindow(const QString& skinFolder, bool offerVirtual, QWidg
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     if (offerVirtual) {
-        auto* tryVirtual = new QPushButton(tr("Try the virtual mouse"), this);
+        auto* tryVirtual =
+            new QPushButton(UiText::get(UiText::TryVirtualMouse, "Try the virtual mouse"), this);
         connect(tryVirtual, &QPushButton::clicked, this, &WaitingWindow::virtualMouseRequested);
         buttons->addWidget(tryVirtual);
     }
-    auto* quit = new QPushButton(tr("Quit"), this);
+    auto* quit = new QPushButton(UiText::get(UiText::Quit, "Quit"), this);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(quit);
 

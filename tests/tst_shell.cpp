@@ -1,15 +1,19 @@
+#include "localization.h"
 #include "myqquickview.h"
 #include "shellfixture.h"
 #include "ui_controler.h"
 #include "userevent.h"
 #include "virtualmouse.h"
+#include "waitingwindow.h"
 #include "widget.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QQuickItem>
 #include <QSettings>
 #include <QSignalSpy>
@@ -349,6 +353,45 @@ private slots:
         ctl.onYChanged(10);
         ctl.onMinimize();
         ctl.setBusy(5);
+    }
+
+    // The window shown while no mouse is plugged in speaks the language loaded before it (the
+    // user's choice); English where no language could be loaded.
+    void waitingWindowSpeaksTheLoadedLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");
+        const QStringList english{"Try the virtual mouse", "Quit"};
+        QTest::newRow("English") << "031000"
+                                 << "Plug in your Q7" << english;
+        QTest::newRow("French") << "037000"
+                                << "Branchez votre Q7"
+                                << QStringList{"Essayer la souris virtuelle", "Quitter"};
+        QTest::newRow("Traditional Chinese")
+            << "025208"
+            << "請插入您的 Q7" << QStringList{"試用虛擬滑鼠", "結束"};
+        QTest::newRow("no such file") << "000000"
+                                      << "Plug in your Q7" << english;
+    }
+
+    void waitingWindowSpeaksTheLoadedLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        Localization shipped(qEnvironmentVariable("Q7_SOURCE_DIR") + "/modules/i18n");
+        shipped.globalStrings(code);
+        WaitingWindow waiting(QString(), true);
+        shipped.globalStrings("000000"); // English again for the other tests
+
+        const auto* label = waiting.findChild<QLabel*>("waitingTitle");
+        QVERIFY(label);
+        QCOMPARE(label->text(), title);
+        QStringList shown;
+        for (const QPushButton* b : waiting.findChildren<QPushButton*>())
+            shown << b->text();
+        QCOMPARE(shown, buttons);
     }
 };
 

@@ -307,6 +307,58 @@ ADDED = [
     ("Colour", "颜色", "顏色", "Farbe", "Couleur"),
     # 196: the button that closes the program
     ("Close", "关闭", "關閉", "Schließen", "Fermer"),
+    # 197: what a screen reader adds to a page or profile that holds unapplied changes
+    ("Holds changes not applied", "有尚未应用的更改", "有尚未套用的變更",
+     "Enthält nicht übernommene Änderungen", "Contient des modifications non appliquées"),
+    # 198: the undo bar after a macro was deleted; %1 the macro's name
+    ("Macro \"%1\" deleted", "宏“%1”已删除", "巨集「%1」已刪除", "Makro „%1“ gelöscht",
+     "Macro « %1 » supprimée"),
+    # 199..201: the question that closes the unapplied-changes box; %1 a profile's name
+    ("Apply them before switching to %1?", "切换到 %1 之前要应用这些更改吗？",
+     "切換到 %1 之前要套用這些變更嗎？", "Vor dem Wechsel zu %1 übernehmen?",
+     "Les appliquer avant de passer à %1 ?"),
+    ("Apply them before loading a file into %1?", "将文件载入 %1 之前要应用这些更改吗？",
+     "將檔案載入 %1 之前要套用這些變更嗎？", "Vor dem Laden einer Datei in %1 übernehmen?",
+     "Les appliquer avant de charger un fichier dans %1 ?"),
+    ("Apply them before resetting %1?", "重置 %1 之前要应用这些更改吗？",
+     "重設 %1 之前要套用這些變更嗎？", "Vor dem Zurücksetzen von %1 übernehmen?",
+     "Les appliquer avant de réinitialiser %1 ?"),
+    # 202: the unapplied-changes box: %1 the profile, %2 the pages, %3 one of 199..201 or 204
+    ("%1 holds changes that are not applied yet (%2). %3",
+     "%1 有尚未应用的更改（%2）。%3", "%1 有尚未套用的變更（%2）。%3",
+     "%1 enthält noch nicht übernommene Änderungen (%2). %3",
+     "%1 contient des modifications pas encore appliquées (%2). %3"),
+    # 203: the undo bar after a profile reset; %1 the profile's name
+    ("%1 reset to the default profile", "%1 已重置为默认配置", "%1 已重設為預設設定檔",
+     "%1 auf das Standardprofil zurückgesetzt", "%1 réinitialisé au profil par défaut"),
+    # 204: the question of the unapplied-changes box when the program closes
+    ("Apply them before closing?", "关闭之前要应用这些更改吗？", "關閉之前要套用這些變更嗎？",
+     "Vor dem Schließen übernehmen?", "Les appliquer avant de fermer ?"),
+    # 205: the undo bar after ALL RESET
+    ("All pages reset to the default profile", "所有页面已重置为默认配置",
+     "所有頁面已重設為預設設定檔", "Alle Seiten auf das Standardprofil zurückgesetzt",
+     "Toutes les pages réinitialisées au profil par défaut"),
+    # 206, 207: the undo bar's button, as shown and as a screen reader names it
+    ("UNDO", "撤销", "復原", "RÜCKGÄNGIG", "ANNULER"),
+    ("Undo", "撤销", "復原", "Rückgängig", "Annuler"),
+    # 208..210: an undo that could not be done; %1 the reason, one of 209, 210 or a file's
+    ("Nothing was undone: %1.", "未撤销任何操作：%1。", "未復原任何操作：%1。",
+     "Nichts wurde rückgängig gemacht: %1.", "Rien n'a été annulé : %1."),
+    ("there is nothing to undo", "没有可撤销的操作", "沒有可復原的操作",
+     "es gibt nichts rückgängig zu machen", "il n'y a rien à annuler"),
+    ("the files have changed since", "文件在此之后已被更改", "檔案在此之後已被變更",
+     "die Dateien haben sich seitdem geändert", "les fichiers ont changé depuis"),
+    # 211..215: the window shown while no mouse is plugged in
+    ("Q7 Configurator", "Q7 配置程序", "Q7 設定程式", "Q7-Konfigurator", "Configurateur Q7"),
+    ("Plug in your Q7", "请插入您的 Q7", "請插入您的 Q7", "Schließen Sie Ihre Q7 an",
+     "Branchez votre Q7"),
+    ("The configurator opens by itself as soon as the mouse is connected.",
+     "鼠标一连接，配置程序就会自动打开。", "滑鼠一連接，設定程式就會自動開啟。",
+     "Der Konfigurator öffnet sich von selbst, sobald die Maus angeschlossen ist.",
+     "Le configurateur s'ouvre de lui-même dès que la souris est branchée."),
+    ("Try the virtual mouse", "试用虚拟鼠标", "試用虛擬滑鼠", "Virtuelle Maus ausprobieren",
+     "Essayer la souris virtuelle"),
+    ("Quit", "退出", "結束", "Beenden", "Quitter"),
 ]
 
 # msg/0..5: macro too long (title, text); unreadable picture (title, text followed by the

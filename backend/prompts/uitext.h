@@ -41,6 +41,14 @@ enum Index : int {
     MacroCut = 181,
     FurtherNotices = 182,
     NoMouse = 183,
+    NothingUndone = 208,
+    NothingToUndo = 209,
+    FilesChangedSince = 210,
+    ProgramTitle = 211,
+    PlugIn = 212,
+    OpensByItself = 213,
+    TryVirtualMouse = 214,
+    Quit = 215,
 };
 
 // Text `index` of the loaded language, or `english` when it has none.

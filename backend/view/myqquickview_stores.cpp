@@ -7,6 +7,7 @@
 #include "picturecheck.h"
 #include "profilestore.h"
 #include "runtimepaths.h"
+#include "uitext.h"
 #include "undokeeper.h"
 
 #include <QDebug>
@@ -125,8 +126,9 @@ bool myQQuickView::undoLastAction()
         return true;
     qWarning().noquote() << "Undo:" << error;
     // Without a parent: the host window's style sheet would paint the box dark on dark.
-    Dialogs::instance().warning(nullptr, window()->windowTitle(),
-                                tr("Nothing was undone: %1.").arg(error));
+    Dialogs::instance().warning(
+        nullptr, window()->windowTitle(),
+        UiText::get(UiText::NothingUndone, "Nothing was undone: %1.").arg(error));
     return false;
 }
 

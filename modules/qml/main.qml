@@ -242,7 +242,8 @@ Item {
             if (btnIndex === 0)
                 isGlobalSettingSelect = !isGlobalSettingSelect
             else if (btnIndex === 1 && !closeAnimation.running
-                     && main_Q7.settleUnapplied(qsTr("Apply them before closing?")))
+                     && main_Q7.settleUnapplied(
+                         Texts.get(globalSetting_stringList, 204, "Apply them before closing?")))
                 closeAnimation.restart() // a second click must not stop it, which would close at once
         }
         onIsGlobalSettingSelectChanged: {

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // What the four device pages share: the page background, an accessible pane named by the
 // page's function label (`labelIndex`, its number in the string table), and the bottom
@@ -21,7 +22,8 @@ Image {
     source: sourceFnCommonBackground
     Accessible.role: Accessible.Pane
     Accessible.name: label
-    Accessible.description: hasUnapplied ? qsTr("Holds changes not applied") : ""
+    Accessible.description: hasUnapplied
+                            ? Texts.get(globalSetting_stringList, 197, "Holds changes not applied") : ""
 
     function initUI() {
     }

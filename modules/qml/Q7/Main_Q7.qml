@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 import "../common"
 
 // The mouse's part of the scene: page area with the four device pages, function menu and
@@ -31,7 +32,8 @@ Item {
         if (!hasUnapplied)
             return true
         var names = unappliedPages.map(function(page) { return page.label })
-        var text = qsTr("%1 holds changes that are not applied yet (%2). %3")
+        var text = Texts.get(globalSetting_stringList, 202,
+                             "%1 holds changes that are not applied yet (%2). %3")
             .arg(profileLabel(pfItem.currentIndex)).arg(names.join(", ")).arg(actionText)
         var answer = ui_View.askUnapplied(text)
         if (answer === 0) {
@@ -398,7 +400,8 @@ Item {
         onCurrentIndexChanged: undoBar.withdraw("totalReset")
         onSlotReset: function(row) {
             undoBar.offer("profileReset",
-                          qsTr("%1 reset to the default profile").arg(mainItem_Q7.profileLabel(row)),
+                          Texts.get(globalSetting_stringList, 203, "%1 reset to the default profile")
+                              .arg(mainItem_Q7.profileLabel(row)),
                           function() {
                               if (ui_View.undoLastAction() && row === pfItem.currentIndex)
                                   mainItem_Q7.refreshProfile(row)

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "../basic/Texts.js" as Texts
 
 // Function menu: four buttons that choose the page. A click on the current button chooses
 // none.
@@ -62,7 +63,8 @@ Item {
                 Accessible.checkable: true
                 Accessible.checked: isCurrent
                 Accessible.onPressAction: menuFunc.choose(index)
-                Accessible.description: unapplied ? qsTr("Holds changes not applied") : ""
+                Accessible.description: unapplied
+                    ? Texts.get(globalSetting_stringList, 197, "Holds changes not applied") : ""
 
                 Image {
                     anchors.fill: parent

@@ -31,6 +31,8 @@ Image {
         })
     }
 
+    function str(n, fallback) { return Texts.get(globalSetting_stringList, n, fallback) }
+
     function rowLabel(row) {
         return "P" + (row < 9 ? "0" : "") + (row + 1)
     }
@@ -38,7 +40,7 @@ Image {
     function selectRow(row) {
         if (row === currentIndex)
             return
-        if (!leaveGuard(qsTr("Apply them before switching to %1?").arg(rowLabel(row))))
+        if (!leaveGuard(str(199, "Apply them before switching to %1?").arg(rowLabel(row))))
             return
         currentIndex = row
         indexChanged_btn(row)
@@ -56,7 +58,8 @@ Image {
         switch (entry) {
         case 0:
             if (profileIndex === currentIndex
-                    && !leaveGuard(qsTr("Apply them before loading a file into %1?").arg(rowLabel(profileIndex))))
+                    && !leaveGuard(str(200, "Apply them before loading a file into %1?")
+                                   .arg(rowLabel(profileIndex))))
                 return
             ui_View.loadProfile(profileIndex)
             refreshIfCurrent()
@@ -72,7 +75,7 @@ Image {
 
     function resetSlot(row) {
         if (row === currentIndex
-                && !leaveGuard(qsTr("Apply them before resetting %1?").arg(rowLabel(row))))
+                && !leaveGuard(str(201, "Apply them before resetting %1?").arg(rowLabel(row))))
             return
         var kept = ui_View.keepForUndo(row, false)
         if (ui_View.resetProfile(row) === false) {
@@ -107,7 +110,7 @@ Image {
                 Accessible.name: label
                 Accessible.checkable: true
                 Accessible.checked: menuProf.currentIndex === index
-                Accessible.description: unapplied ? qsTr("Holds changes not applied") : ""
+                Accessible.description: unapplied ? str(197, "Holds changes not applied") : ""
                 Accessible.onPressAction: menuProf.selectRow(index)
 
                 Image {

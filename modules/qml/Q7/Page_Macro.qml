@@ -165,7 +165,7 @@ DevicePage {
         removeRow(fl_MacroFile, md_MacroFile, fileIndex)
         refreshMacroActions()
         if (kept)
-            undoBar.offer("macroDelete", qsTr("Macro \"%1\" deleted").arg(name),
+            undoBar.offer("macroDelete", str(198, "Macro \"%1\" deleted").arg(name),
                           function() { pageMacro.undoDelete(name) })
     }
 

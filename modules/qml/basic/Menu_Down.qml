@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "Texts.js" as Texts
 import "../common"
 
 // Bottom bar: ALL RESET and ALL SAVE. The button, lighting and sensor pages connect to the
@@ -20,7 +21,8 @@ Item {
         var kept = main_Q7.keepTotalReset()
         btnTotalResetClicked()
         if (kept)
-            undoBar.offer("totalReset", qsTr("All pages reset to the default profile"),
+            undoBar.offer("totalReset",
+                          Texts.get(globalSetting_stringList, 205, "All pages reset to the default profile"),
                           main_Q7.undoTotalReset)
     }
 

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import "Texts.js" as Texts
 
 // Offers to take back the action that just happened (ALL RESET, a profile's RESET, a macro's
 // delete) for `seconds`: a line saying what happened and an UNDO button. offer() shows it
@@ -77,14 +78,14 @@ Rectangle {
             textFormat: Text.PlainText
             objectName: "undoButton"
             anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("UNDO")
+            text: Texts.get(globalSetting_stringList, 206, "UNDO")
             color: undoArea.containsMouse ? globalSetting_color : globalSetting_color_enable
             font.family: globalSetting_fontFamily
             font.pixelSize: globalSetting_size
             font.bold: true
             font.underline: undoArea.containsMouse
             Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Undo")
+            Accessible.name: Texts.get(globalSetting_stringList, 207, "Undo")
             Accessible.onPressAction: bar.undo()
             MouseArea {
                 id: undoArea
