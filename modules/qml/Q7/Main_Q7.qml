@@ -19,7 +19,7 @@ Item {
     // The pages whose APPLY would send something the mouse does not have yet.
     // A page not made yet holds nothing the user changed.
     readonly property var unappliedPages: [_Page_Keydefine, _Page_Color, _Page_Sensor].filter(
-        function(page) { return page !== null && page.hasUnapplied })
+        function(page) { return !!page && page.hasUnapplied === true })
     readonly property bool hasUnapplied: unappliedPages.length > 0
 
     function profileLabel(row) {

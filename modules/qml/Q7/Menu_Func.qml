@@ -56,7 +56,7 @@ Item {
                 width: 150
                 height: 37
                 readonly property bool isCurrent: menuFunc.currentIndex === index
-                readonly property bool unapplied: menuFunc.unapplied[index] === true
+                readonly property bool unapplied: (menuFunc.unapplied || [])[index] === true
 
                 Accessible.role: Accessible.PageTab
                 Accessible.name: textX
