@@ -72,7 +72,7 @@ private slots:
         QTest::qWait(100);
         QObject* root = w.controller->view->rootObject();
         QVERIFY(root);
-        QObject* settings = root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"));
+        QObject* settings = w.controller->view->settingsPanel();
         QVERIFY(settings);
         settings->setProperty("_AnimationSpeed", 10);
         // The device pages are made on first use; every one is looked at here.
