@@ -77,6 +77,11 @@ private slots:
         settings->setProperty("_AnimationSpeed", 10);
         // The device pages are made on first use; every one is looked at here.
         QVERIFY(makeAllPages(root));
+        // The background pictures are asked for once the start-up sequence runs.
+        w.controller->view->runUI();
+        QObject* environment = root->findChild<QObject*>(QStringLiteral("envItem"));
+        QVERIFY(environment);
+        QTRY_VERIFY(environment->property("picturesWanted").toBool());
 
         QStringList missing;
         int checked = 0;
