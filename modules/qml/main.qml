@@ -374,12 +374,11 @@ Item {
             property bool uiStarted: false
             // The panel has read the configuration: the globals follow it from now on.
             property bool started: false
-            sourceComponent: Component {
-                Page_Globalsetting {
-                    objectName: "_Page_Globalsetting"
-                }
-            }
+            // Named by file, not by type, so that not even its type is loaded before it is
+            // needed.
+            source: "basic/Page_Globalsetting.qml"
             onLoaded: {
+                item.objectName = "_Page_Globalsetting"
                 // Screen readers and UI automation read the tree before the panel was there.
                 if (typeof ui_View !== "undefined" && typeof ui_View.announceNewItem === "function")
                     ui_View.announceNewItem(item)
