@@ -141,28 +141,23 @@ enum class Keep {
     LaterParams,  // the parameters after the first, as a list of unsigned numbers
     List,         // the list as the page gave it
     Record,       // the page's own record, which is not sent
-    GroupsOfFour, // entries 4n..4n+3 of the list under key + n, for n = 0..count-1
+    GroupsOfFour, // entries 4n..4n+3 of the list under the key with n, for n = 0..count-1
 };
 
-// How a row's key ends.
-enum class KeyEnd {
-    AsIs,
-    FirstParam, // the first parameter in decimal: "color/" + index
-};
-
-// Kept for every device, or only while the mouse is the current one.
+// Kept whatever the current device, or only while it is the mouse.
 enum class KeptFor { Any, Mouse };
 
-// The payload after the generic conversion (list entries, low 8 bits, zero-padded), changed
+// Changes the payload after the generic conversion (list entries, low 8 bits, zero-padded)
 // where a row needs more; false when the row keeps its value without sending it.
 using Convert = bool (*)(const uchar* params, uchar* payload);
-// The transport's command with the parameters in call order and the payload.
+// The transport's command, given the parameters in call order and the payload.
 using Send = void (*)(Hid_Thread& hid, const uchar* params, uchar* payload);
 
 struct SetRow {
     DeviceBridge::Set op;
-    const char* key; // profile key (or the start of it); nullptr when nothing is kept
-    KeyEnd keyEnd;
+    // Profile key; "%1" in it stands for the first parameter (the group's number for
+    // Keep::GroupsOfFour). nullptr when nothing is kept.
+    const char* key;
     Keep keep;
     int count; // Keep::GroupsOfFour: groups kept
     KeptFor keptFor;
@@ -186,45 +181,63 @@ bool unlessOption255(const uchar* params, uchar*)
 }
 
 using S = DeviceBridge::Set;
+constexpr KeptFor Any = KeptFor::Any;
+constexpr KeptFor Mouse = KeptFor::Mouse;
+
+// Columns: operation, profile key, what is kept, groups kept, kept for, payload bytes,
+// conversion; then the command. The comment above a row names the parameters in call order.
 // clang-format off
 const SetRow kSetRows[] = {
-    // The profile keeps the mouse's rate only; the keyboard's is not a profile value.
-    {S::ReportRate, "sensor/reportRate_Q7", KeyEnd::AsIs, Keep::FirstParam, 0, KeptFor::Mouse, 0, nullptr,
+    // rate. The profile keeps the mouse's rate only; the keyboard's is not a profile value.
+    {S::ReportRate, "sensor/reportRate_Q7", Keep::FirstParam, 0, Mouse, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_01H_SetReportRate(p[0]); }},
-    {S::KeyboardOption, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 0, nullptr,
-     [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_03H_SetKeyboardoption(p[0], p[1], p[2], p[3]); }},
-    {S::ButtonSensitivity, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 0, nullptr,
-     [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_04H_SetButtonSensitivity(p[0], p[1], p[2], p[3]); }},
-    {S::ControlIndicatorLight, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 0, nullptr,
+    // byte1 byte2 byte3 byte4
+    {S::KeyboardOption, nullptr, Keep::Nothing, 0, Any, 0, nullptr,
+     [](Hid_Thread& h, const uchar* p, uchar*) {
+         h.hid_03H_SetKeyboardoption(p[0], p[1], p[2], p[3]); }},
+    // sens1 sens2 sens3 sens4
+    {S::ButtonSensitivity, nullptr, Keep::Nothing, 0, Any, 0, nullptr,
+     [](Hid_Thread& h, const uchar* p, uchar*) {
+         h.hid_04H_SetButtonSensitivity(p[0], p[1], p[2], p[3]); }},
+    // effect frequenty
+    {S::ControlIndicatorLight, nullptr, Keep::Nothing, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_07H_SetControlIndicatorLight(p[0], p[1]); }},
-    // Kept: effect, speed, light, colour, direction; the option byte is not.
-    {S::LEDType, "color/ledType", KeyEnd::AsIs, Keep::LaterParams, 0, KeptFor::Any, 0, nullptr,
-     [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_08H_SetLEDType(p[0], p[1], p[2], p[3], p[4], p[5]); }},
-    {S::KeyboardMode, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 0, nullptr,
+    // option effect speed light color direction. The option byte is not kept.
+    {S::LEDType, "color/ledType", Keep::LaterParams, 0, Any, 0, nullptr,
+     [](Hid_Thread& h, const uchar* p, uchar*) {
+         h.hid_08H_SetLEDType(p[0], p[1], p[2], p[3], p[4], p[5]); }},
+    // mode
+    {S::KeyboardMode, nullptr, Keep::Nothing, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_09H_SetKeyboardMode(p[0]); }},
-    {S::CurrentDPIStage, "sensor/stage_Q7", KeyEnd::AsIs, Keep::FirstParam, 0, KeptFor::Any, 0, nullptr,
+    // dpiStage
+    {S::CurrentDPIStage, "sensor/stage_Q7", Keep::FirstParam, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_0BH_SetCurrentDPIStage(p[0]); }},
-    // 128 keys go out; the profile keeps the first 126 (entries 504..511 have no key).
-    {S::KeyMatrix, "keydefine/", KeyEnd::AsIs, Keep::GroupsOfFour, 126, KeptFor::Any, 512, nullptr,
+    // list: 128 keys of 4 bytes. The profile keeps the first 126 (504..511 have no key).
+    {S::KeyMatrix, "keydefine/%1", Keep::GroupsOfFour, 126, Any, 512, nullptr,
      [](Hid_Thread& h, const uchar*, uchar* b) { h.hid_0DH_SetKeyMatrix(b); }},
-    {S::RGBLedEffect, "color_Q7/ledEffect", KeyEnd::AsIs, Keep::Record, 0, KeptFor::Any, 0, nullptr,
+    // effect option1 option2; record: the lighting page's own settings.
+    {S::RGBLedEffect, "color_Q7/ledEffect", Keep::Record, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_0DH_SetRGBLedEffect(p[0], p[1], p[2]); }},
-    {S::KeyOnOff, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 21, nullptr,
+    // list: 21 bytes
+    {S::KeyOnOff, nullptr, Keep::Nothing, 0, Any, 21, nullptr,
      [](Hid_Thread& h, const uchar*, uchar* b) { h.hid_0EH_SetKeyOnOff(b); }},
-    // The profile keeps the page's list, not the packed bytes.
-    {S::LED8StageColor, "color_Q7/type", KeyEnd::FirstParam, Keep::List, 0, KeptFor::Any, 24, packIndexesOfType2,
+    // type; list: the colours. The profile keeps the page's list, not the packed bytes.
+    {S::LED8StageColor, "color_Q7/type%1", Keep::List, 0, Any, 24, packIndexesOfType2,
      [](Hid_Thread& h, const uchar* p, uchar* b) { h.hid_10H_SetLED8StageColor(p[0], b); }},
-    // Kept: the resolutions the page shows; sent: their codes.
-    {S::DPISet, "sensor/dpi_Q7", KeyEnd::AsIs, Keep::Record, 0, KeptFor::Any, 8, nullptr,
+    // dpiStage; list: eight resolution codes; record: the resolutions the page shows.
+    {S::DPISet, "sensor/dpi_Q7", Keep::Record, 0, Any, 8, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar* b) { h.hid_11H_SetDPISet(p[0], b); }},
-    {S::UserPicture, "userPicture/", KeyEnd::FirstParam, Keep::List, 0, KeptFor::Any, 512, unlessOption255,
+    // index option; list: 512 bytes of picture
+    {S::UserPicture, "userPicture/%1", Keep::List, 0, Any, 512, unlessOption255,
      [](Hid_Thread& h, const uchar* p, uchar* b) { h.hid_12H_SetUserPicture(p[0], p[1], b); }},
-    {S::ButtonMatrix, "keydefine_Q7/", KeyEnd::AsIs, Keep::GroupsOfFour, 16, KeptFor::Any, 64, nullptr,
+    // list: 16 buttons of 4 bytes
+    {S::ButtonMatrix, "keydefine_Q7/%1", Keep::GroupsOfFour, 16, Any, 64, nullptr,
      [](Hid_Thread& h, const uchar*, uchar* b) { h.hid_12H_SetKeyMatrix(b); }},
-    {S::RecoveryData, nullptr, KeyEnd::AsIs, Keep::Nothing, 0, KeptFor::Any, 0, nullptr,
+    // (none)
+    {S::RecoveryData, nullptr, Keep::Nothing, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar*, uchar*) { h.hid_13H_SetRecoveryData(); }},
-    // Kept: red, green, blue under the colour's index.
-    {S::Color, "color/", KeyEnd::FirstParam, Keep::LaterParams, 0, KeptFor::Any, 0, nullptr,
+    // index rValue gValue bValue. Kept: the three values under the index.
+    {S::Color, "color/%1", Keep::LaterParams, 0, Any, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_14H_SetColor(p[0], p[1], p[2], p[3]); }},
 };
 // clang-format on
@@ -254,34 +267,34 @@ void DeviceBridge::set(Set op, std::initializer_list<uchar> params, const QVaria
     std::copy_n(params.begin(), qMin(params.size(), size_t(kMaxParams)), p);
 
     if (row.key && (row.keptFor == KeptFor::Any || currentDevice() == kMouse)) {
-        QString key = QLatin1String(row.key);
-        if (row.keyEnd == KeyEnd::FirstParam)
-            key += QString::number(p[0]);
+        const QString key = QLatin1String(row.key);
+        const bool numbered = key.contains(QLatin1String("%1"));
+        const QString first = numbered ? key.arg(p[0]) : key;
         switch (row.keep) {
         case Keep::Nothing:
             break;
         case Keep::FirstParam:
-            store(key, uint(p[0]));
+            store(first, uint(p[0]));
             break;
         case Keep::LaterParams: {
             QVariantList values;
             for (size_t i = 1; i < params.size() && i < size_t(kMaxParams); ++i)
                 values.append(uint(p[i]));
-            store(key, values);
+            store(first, values);
             break;
         }
         case Keep::List:
-            store(key, list);
+            store(first, list);
             break;
         case Keep::Record:
-            store(key, record);
+            store(first, record);
             break;
         case Keep::GroupsOfFour:
             for (int n = 0; n < row.count; ++n) {
                 QVariantList entry;
                 for (int j = 0; j < 4; ++j)
                     entry.append(list.value(4 * n + j, 0));
-                store(key + QString::number(n), entry);
+                store(key.arg(n), entry);
             }
             break;
         }
