@@ -40,24 +40,24 @@ public:
     static void packStageIndexes(uchar* buf);
 
     // --- set operations: one row each ---
-    // Named after the view host's slot that runs them (ui_ + command byte + H_ + this name).
+    // Beside each, the view host's slot that runs it.
     enum class Set {
-        ReportRate,            // 01H
-        KeyboardOption,        // 03H, keyboard
-        ButtonSensitivity,     // 04H, keyboard
-        ControlIndicatorLight, // 07H, keyboard
-        LEDType,               // 08H, keyboard
-        KeyboardMode,          // 09H, keyboard
-        CurrentDPIStage,       // 0BH
-        KeyMatrix,             // 0DH, keyboard: 512 bytes of key functions
-        RGBLedEffect,          // 0DH, mouse: lighting effect
-        KeyOnOff,              // 0EH, keyboard
-        LED8StageColor,        // 10H
-        DPISet,                // 11H
-        UserPicture,           // 12H, keyboard
-        ButtonMatrix,          // 12H, mouse: 64 bytes of button functions
-        RecoveryData,          // 13H, keyboard
-        Color,                 // 14H, keyboard
+        ReportRate,            // ui_01H_SetReportRate
+        KeyboardOption,        // ui_03H_SetKeyboardoption (keyboard)
+        ButtonSensitivity,     // ui_04H_SetButtonSensitivity (keyboard)
+        ControlIndicatorLight, // ui_07H_SetControlIndicatorLight (keyboard)
+        LEDType,               // ui_08H_SetLEDType (keyboard)
+        KeyboardMode,          // ui_09H_SetKeyboardMode (keyboard)
+        CurrentDPIStage,       // ui_0BH_SetCurrentDPIStage
+        KeyMatrix,             // ui_0DH_SetKeyMatrix (keyboard: 128 keys)
+        RGBLedEffect,          // ui_0DH_SetRGBLedEffect (mouse: lighting effect)
+        KeyOnOff,              // ui_0EH_SetKeyOnOff (keyboard)
+        LED8StageColor,        // ui_10H_SetLED8StageColor
+        DPISet,                // ui_11H_SetDPISet
+        UserPicture,           // ui_12H_SetUserPicture (keyboard)
+        ButtonMatrix,          // ui_12H_SetKeyMatrix (mouse: 16 buttons)
+        RecoveryData,          // ui_13H_SetRecoveryData (keyboard)
+        Color,                 // ui_14H_SetColor (keyboard)
     };
     // Runs the row of `op`: keeps what the row keeps in the current profile slot, converts
     // `list` into the row's payload and calls its hid_ command with `params` (the
