@@ -359,6 +359,8 @@ ADDED = [
     ("Try the virtual mouse", "试用虚拟鼠标", "試用虛擬滑鼠", "Virtuelle Maus ausprobieren",
      "Essayer la souris virtuelle"),
     ("Quit", "退出", "結束", "Beenden", "Quitter"),
+    # 216: said beside the red mark under the action list while a macro is recorded
+    ("RECORDING", "正在录制", "正在錄製", "AUFNAHME", "ENREGISTREMENT"),
 ]
 
 # msg/0..5: macro too long (title, text); unreadable picture (title, text followed by the
