@@ -117,6 +117,7 @@ DevicePage {
             id: speed_Slider
             objectName: "speed_Slider"
             currentIndex: 4
+            showsValue: true
             accessibleName: globalSetting_stringList[3] || "SPEED"
         }
     }
@@ -132,6 +133,7 @@ DevicePage {
             id: brightness_Slider
             objectName: "brightness_Slider"
             currentIndex: 7
+            showsValue: true
             accessibleName: globalSetting_stringList[4] || "BRIGHTNESS"
         }
     }

@@ -154,6 +154,7 @@ DevicePage {
         stringIndex: 101
         slider.objectName: "cursorSpeed_Slider"
         slider.currentIndex: 5
+        slider.valueText: Tables.cursorSpeedText
     }
     SliderGroup {
         id: verticalScrollSpeedGroup
@@ -161,6 +162,7 @@ DevicePage {
         stringIndex: 102
         slider.objectName: "verticalScrollSpeed_Slider"
         slider.currentIndex: 2
+        slider.valueText: Tables.wheelLinesText
     }
     SliderGroup {
         id: doubleClickSpeedGroup
@@ -168,6 +170,7 @@ DevicePage {
         stringIndex: 103
         slider.objectName: "doubleClickSpeed_Slider"
         slider.currentIndex: 5
+        slider.valueText: Tables.doubleClickText
     }
     readonly property alias cursorSpeed_Slider: cursorSpeedGroup.slider
     readonly property alias verticalScrollSpeed_Slider: verticalScrollSpeedGroup.slider
