@@ -53,6 +53,7 @@ Item {
     property string sourceFnCommonBackground: skinFolder + "/list_center/fnCommonBackground.png"
     property string sourceModel_Q7_KeyDefine: skinFolder + "/model_ms/model_Q7_KeyDefine.png"
     property string sourceModel_Q7_Color: skinFolder + "/model_ms/model_Q7_Color.png"
+    property string sourceModel_Q7_Color_Unlit: skinFolder + "/model_ms/model_Q7_Color_unlit.png"
     readonly property string commonFolder: skinFolder + "/common/"
     property string sourceSlider: commonFolder + "slider_BASE.png"
     property string sourceSliderFiller0: commonFolder + "slider_FILLER_0.png"
