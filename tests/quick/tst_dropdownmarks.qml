@@ -3,7 +3,8 @@ import QtTest 1.2
 import "../../modules/qml/common"
 
 // What the rows of an open drop-down show: the row of the closed header is marked, and the
-// row under the pointer is washed only once the pointer has moved since the list opened.
+// row under the pointer is washed only once the pointer has moved since the list opened. A
+// DPI stage's value menu marks the value the stage holds the same way.
 SceneStandIn {
     id: mainIten
 
@@ -17,6 +18,15 @@ SceneStandIn {
             ListElement { textX: "three" }
             ListElement { textX: "four" }
         }
+    }
+
+    ButtonGroupPro_8 {
+        id: stages
+        x: 300
+        y: 20
+        valueForIndex: [400, 800, 0, 1600, 0, 0, 0, 0]
+        valueForMenuIndex: [0, 400, 800, 1600, 3200]
+        menuCounter: 5
     }
 
     TestCase {
@@ -88,6 +98,31 @@ SceneStandIn {
             wait(20)
             verify(marked(1))
             verify(!washed(1), "the chosen row keeps its own look")
+        }
+
+        // The entry of the edited stage's value is marked, whatever the pointer does; the
+        // entry under the pointer is washed instead.
+        function test_valueMenuMarksStageValue_data() {
+            return [
+                { tag: "800 on stage 2", stage: 1, marked: 2 },
+                { tag: "none on stage 3", stage: 2, marked: 0 },
+            ]
+        }
+        function test_valueMenuMarksStageValue(data) {
+            stages.toggleMenu(data.stage, 10)
+            tryCompare(stages.menu, "opacity", 1)
+            for (var i = 0; i < 5; ++i)
+                compare(stages.menuEntryAt(i).current, i === data.marked, "entry " + i)
+            var other = stages.menuEntryAt((data.marked + 1) % 5)
+            mouseMove(other, other.width / 2, other.height / 2)
+            tryCompare(findChild(other, "hoverMark"), "visible", true)
+            var marked = stages.menuEntryAt(data.marked)
+            mouseMove(marked, marked.width / 2, marked.height / 2)
+            wait(20)
+            verify(!findChild(marked, "hoverMark").visible, "the marked entry keeps its own look")
+            compare(marked.border.width, 2)
+            stages.toggleMenu(data.stage, 10)
+            tryCompare(stages.menu, "visible", false)
         }
     }
 }
