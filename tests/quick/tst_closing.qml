@@ -92,7 +92,10 @@ SceneCase {
         compare(asked.length, data.asked)
         if (data.settings && data.asked === (data.page ? 2 : 1))
             verify(asked[asked.length - 1].indexOf("The settings hold changes") >= 0, asked)
-        wait(100)
+        if (data.closes)
+            tryVerify(closed, 3000, "the window closes")
+        else
+            wait(100)
         compare(closed(), data.closes)
         compare(ui_View.savedApConfig.length > 0 && ui_View.savedApConfig[7] === 1, !!data.stored)
         compare(root.closeApproved, data.closes)
@@ -111,7 +114,6 @@ SceneCase {
         root.requestClose()
         part(root, "upItem").btnClicked(1)
         compare(questions().length, 3, "an approved close asks nothing more")
-        wait(100)
-        verify(closed())
+        tryVerify(closed, 3000, "the window closes")
     }
 }
