@@ -39,6 +39,38 @@ Image {
         return _StringList[index]
     }
 
+    // What APPLY would store, and what the configuration held when the panel last read or
+    // stored it: the panel holds changes not stored while the two differ. The revision
+    // follows the text colours, which the list model does not report to a binding itself.
+    property int colorRevision: 0
+    readonly property string pendingConfig: colorRevision >= 0 ? JSON.stringify(apConfigList()) : ""
+    property string appliedConfig: ""
+    readonly property bool hasUnapplied: appliedConfig !== "" && pendingConfig !== appliedConfig
+    function markApplied() {
+        appliedConfig = JSON.stringify(apConfigList())
+    }
+    Connections {
+        target: modColorIndex
+        function onDataChanged() { pageGlobalsetting.colorRevision++ }
+    }
+
+    Accessible.role: Accessible.Pane
+    Accessible.description: hasUnapplied ? (str(197) || "Holds changes not applied") : ""
+
+    // Before the program closes: asks to store what is not stored, to drop it, or to stay.
+    // True when the close may go on.
+    function settleUnapplied(actionText) {
+        if (!hasUnapplied)
+            return true
+        var answer = ui_View.askUnapplied(
+            (str(217) || "The settings hold changes that are not stored yet. %1").arg(actionText))
+        if (answer === 0) {
+            apply()
+            return true
+        }
+        return answer === 1
+    }
+
     // The stored configuration (or the factory one) is read as the start of the scene reads
     // it, so that every list shows a choice, the fields show the chosen colour and APPLY
     // stores real choices.
@@ -81,6 +113,7 @@ Image {
         if (c.url !== "")
             _Url = c.url
         skinRowVisible = ui_View.getIsSkinShow()
+        markApplied()
     }
 
     function initLanguage() {
@@ -183,7 +216,8 @@ Image {
     // and RESET is not overridden by it afterwards.
     function apply() {
         _fields.commit()
-        ui_View.saveApConfig(apConfigList())
+        if (ui_View.saveApConfig(apConfigList()) !== false)
+            markApplied()
         upItem.isGlobalSettingSelect = false
     }
 
