@@ -91,6 +91,7 @@ Item {
     property string sourceSolidCopy1: commonFolder + "solid-copy_1.png"
     property string sourceBtnFileListFrame: commonFolder + "btnFileListFrame.png"
     property string sourceBtnFrame: commonFolder + "btnFrame.png"
+    property string sourceFocusMark: commonFolder + "focusMark.png"
     property string sourceFilelist: commonFolder + "filelist_BASE.png"
     property string sourceLine: commonFolder + "draw_line.png"
     property string sourceInputValue: commonFolder + "draw_inputValue.png"
@@ -347,9 +348,9 @@ Item {
         }
     }
 
-    // The focus mark: a frame in the highlight colour around the control that has the
+    // The focus mark: a frame in the skin's focus colour around the control that has the
     // keyboard focus. It lives inside that control, so it moves, fades and is clipped with it.
-    Rectangle {
+    BorderImage {
         id: focusMark
         objectName: "focusMark"
         readonly property Item target: Window.activeFocusItem
@@ -364,12 +365,10 @@ Item {
         parent: marking ? target : mainIten
         visible: marking
         anchors.fill: parent
-        anchors.margins: -2
+        anchors.margins: -3
         z: 1000
-        radius: 2
-        color: "transparent"
-        border.width: 2
-        border.color: mainIten.globalSetting_color
+        source: mainIten.sourceFocusMark
+        border { left: 5; top: 5; right: 5; bottom: 5 }
     }
 
     KeyCodeString {

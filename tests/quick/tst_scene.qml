@@ -114,8 +114,9 @@ SceneCase {
             control.forceActiveFocus()
             compare(mark.parent, control, name)
             verify(mark.visible, name)
-            compare(mark.width, control.width + 4, name)
-            compare(mark.border.color, root.globalSetting_color, name)
+            compare(mark.width, control.width + 6, name)
+            compare(mark.source.toString(), root.sourceFocusMark, name)
+            compare(mark.status, BorderImage.Ready, name)
         }
         for (var holder of [root, root.parent]) {
             holder.forceActiveFocus()
