@@ -349,26 +349,64 @@ Item {
     }
 
     // The focus mark: a frame in the skin's focus colour around the control that has the
-    // keyboard focus. It lives inside that control, so it moves, fades and is clipped with it.
-    BorderImage {
-        id: focusMark
-        objectName: "focusMark"
+    // keyboard focus. It is drawn above the whole scene, so that nothing next to the control
+    // hides it (rows that touch, the settings panel below the top bar), and it follows the
+    // control as if it were part of it: its place, the areas that clip it (a page sliding in)
+    // and their opacity.
+    Item {
+        id: focusLayer
         readonly property Item target: Window.activeFocusItem
-        // Only a control of the scene: not the scene itself, nor what holds it.
-        readonly property bool marking: {
-            for (var i = target ? target.parent : null; i; i = i.parent) {
-                if (i === mainIten)
-                    return true
+        // The control's rectangle and the rectangle it may be seen in, in the scene, and the
+        // opacity it is drawn with; null when no control of the scene has the focus (the scene
+        // itself or what holds it). Every item above the control is read here, so any of them
+        // moving, resizing, fading or hiding places the mark again.
+        readonly property var place: {
+            if (!target)
+                return null
+            var seen = Qt.rect(0, 0, mainIten.width, mainIten.height)
+            var opacity = 1
+            for (var i = target; i !== mainIten; i = i.parent) {
+                if (!i || !i.visible)
+                    return null
+                opacity *= i.opacity
+                // Read so that this level moving or resizing places the mark again.
+                void (i.x + i.y + i.width + i.height)
+                var at = i.mapToItem(mainIten, 0, 0)
+                if (i.clip && i !== target) {
+                    var left = Math.max(seen.x, at.x)
+                    var top = Math.max(seen.y, at.y)
+                    var right = Math.min(seen.x + seen.width, at.x + i.width)
+                    var bottom = Math.min(seen.y + seen.height, at.y + i.height)
+                    seen = Qt.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top))
+                }
             }
-            return false
+            if (target === mainIten)
+                return null
+            var p = target.mapToItem(mainIten, 0, 0)
+            return { control: Qt.rect(p.x, p.y, target.width, target.height), seen: seen,
+                     opacity: opacity }
         }
-        parent: marking ? target : mainIten
-        visible: marking
-        anchors.fill: parent
-        anchors.margins: -3
+        visible: place !== null
+        x: place ? place.seen.x : 0
+        y: place ? place.seen.y : 0
+        width: place ? place.seen.width : 0
+        height: place ? place.seen.height : 0
+        opacity: place ? place.opacity : 0
+        clip: true
         z: 1000
-        source: mainIten.sourceFocusMark
-        border { left: 5; top: 5; right: 5; bottom: 5 }
+
+        BorderImage {
+            id: focusMark
+            objectName: "focusMark"
+            readonly property var control: focusLayer.place ? focusLayer.place.control
+                                                            : Qt.rect(0, 0, 0, 0)
+            x: control.x - focusLayer.x - 3
+            y: control.y - focusLayer.y - 3
+            width: control.width + 6
+            height: control.height + 6
+            source: mainIten.sourceFocusMark
+            border { left: 5; top: 5; right: 5; bottom: 5 }
+        }
     }
 
     KeyCodeString {
