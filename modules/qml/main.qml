@@ -372,11 +372,14 @@ Item {
                 // Read so that this level moving or resizing places the mark again.
                 void (i.x + i.y + i.width + i.height)
                 var at = i.mapToItem(mainIten, 0, 0)
+                // What clips the control lets its frame stand out by the frame's own width:
+                // a row at the edge of a list (a drop-down's body is exactly as wide as its
+                // rows) is framed whole, a control clipped away is not framed at all.
                 if (i.clip && i !== target) {
-                    var left = Math.max(seen.x, at.x)
-                    var top = Math.max(seen.y, at.y)
-                    var right = Math.min(seen.x + seen.width, at.x + i.width)
-                    var bottom = Math.min(seen.y + seen.height, at.y + i.height)
+                    var left = Math.max(seen.x, at.x - 3)
+                    var top = Math.max(seen.y, at.y - 3)
+                    var right = Math.min(seen.x + seen.width, at.x + i.width + 3)
+                    var bottom = Math.min(seen.y + seen.height, at.y + i.height + 3)
                     seen = Qt.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top))
                 }
             }

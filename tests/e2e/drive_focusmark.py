@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """End-to-end: the keyboard focus mark is seen whole on the screen, in the focus colour of
-each skin, around controls of every kind, also where they touch what lies next to them: a
-profile row among rows, a drop-down, a button beside another, a slider, the macro page's
-key field above the delay row, and the settings button above the open settings panel.
+each skin, around controls of every kind, also where they touch what lies next to them or
+the edge of what clips them: a profile row among rows, a drop-down and a row of its open
+list, a button beside another, a slider, a row of the macro list, the macro page's key field
+above the delay row, and the settings button above the open settings panel.
 
 Each skin runs in a program of its own (the skin is chosen in the stored settings first).
 """
@@ -12,19 +13,24 @@ import sys
 import time
 
 import q7e2e
-from drive_keyboard import expect_focus, key, tab_to
+from drive_keyboard import expect_focus, focused, key, tab_to
 from q7e2e import log
 
 SKINS = ("1", "2")
-# (what to open first: a function, "settings" or None; the control that gets the focus), in
-# an order that keeps the walks with Tab short.
+# (what to open first: a function, "settings" or None; the control Tab goes to; the keys
+# pressed there before the frame is read, which may move the focus on; the keys that undo
+# them), in an order that keeps the walks with Tab short.
 TARGETS = [
-    (None, "P03"),
-    ("KEY", "Button"),
-    ("KEY", "APPLY"),
-    ("SENSOR", "CURSOR SPEED"),
-    ("MACRO", "Key"),
-    ("settings", "Settings"),
+    (None, "P03", [], []),
+    ("KEY", "Button", [], []),
+    # A row of the open list: the list's body is exactly as wide as its rows.
+    ("KEY", "Button", ["Return", "Down", "Down"], ["Escape"]),
+    ("KEY", "APPLY", [], []),
+    ("SENSOR", "CURSOR SPEED", [], []),
+    # The row of a new macro, at the top of the macro list.
+    ("MACRO", "Add", ["Return", "Tab", "Tab"], []),
+    ("MACRO", "Key", [], []),
+    ("settings", "Settings", [], []),
 ]
 
 
@@ -75,7 +81,7 @@ def one_skin(path, skin):
         subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
         time.sleep(0.3)
         shown = None
-        for opened, name in TARGETS:
+        for opened, name, keys, undo in TARGETS:
             # A function is opened from its button, which lies before the page's controls
             # (Shift+Tab); Return on the button of the page shown would close it.
             if opened == "settings":
@@ -92,12 +98,19 @@ def one_skin(path, skin):
                 time.sleep(0.8)
                 shown = opened
             node = tab_to(program, name)
+            for k in keys:
+                key(k)
+                time.sleep(0.4)
+            node = focused(program) if keys else node
             time.sleep(0.3)
             share = ring_seen(node, colour)
-            log("skin %s, %s: %d%% of the frame seen" % (skin, name, round(100 * share)))
+            log("skin %s, %s: %d%% of the frame seen" % (skin, node.name, round(100 * share)))
             if share < 0.9:
                 failed.append("skin %s: the focus frame around %r is %d%% seen"
-                              % (skin, name, round(100 * share)))
+                              % (skin, node.name, round(100 * share)))
+            for k in undo:
+                key(k)
+                time.sleep(0.6)
         expect_focus(program, "Settings")
     return q7e2e.verdict(failed)
 
