@@ -284,19 +284,33 @@ def center(node):
     return ext.x + ext.width // 2, ext.y + ext.height // 2
 
 
+def pointer():
+    """Where the X pointer is: (x, y)."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                         text=True, check=True).stdout
+    place = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(place["X"]), int(place["Y"])
+
+
+def press_at(x, y, button=1):
+    """Moves the pointer to (x, y) and clicks there."""
+    # `mousemove --sync` waits for the pointer to leave where it was, which it never does
+    # when it is there already: it then gives up only after about 15 s.
+    if pointer() != (x, y):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
+    subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
 def click(node, button=1):
     x, y = center(node)
     log("click %r at (%d, %d)" % (node.name, x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    press_at(x, y, button)
 
 
 def click_xy(x, y, button=1):
     log("click at (%d, %d)" % (x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    press_at(x, y, button)
 
 
 def click_at(node, fx, fy=0.5):
@@ -305,9 +319,7 @@ def click_at(node, fx, fy=0.5):
     ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y = ext.x + int(ext.width * fx), ext.y + int(ext.height * fy)
     log("click %r at (%d, %d)" % (node.name, x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)
-    subprocess.run(["xdotool", "click", "1"], check=True)
+    press_at(x, y)
 
 
 def node(program, name, role):
