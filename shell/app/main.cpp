@@ -1,3 +1,4 @@
+#include "animationclock.h"
 #include "commandline.h"
 #include "connectionstatus.h"
 #include "demofaults.h"
@@ -185,6 +186,9 @@ int main(int argc, char* argv[])
     const bool gui = !consoleOnly(argc, argv) && displayAvailable();
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
+    // Tests that drive the window may run its animations faster (Q7_ANIMATION_RATE).
+    if (gui)
+        AnimationClock::installFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("q7config"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 

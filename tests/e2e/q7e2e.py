@@ -13,6 +13,10 @@ import time
 
 TIMEOUT = 20.0
 
+# The program's animations run this many times as fast as a user sees them
+# (Q7_ANIMATION_RATE), so a driver waits for slides and fades a fraction of their time.
+ANIMATION_RATE = 8.0
+
 # Imported once the program runs: the accessibility registry's list of programs, read
 # before a program has joined it, is not brought up to date without a main loop.
 pyatspi = None
@@ -35,13 +39,17 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True):
+    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True,
+                 real_clock=False):
         """`env`: variables added to the program's environment; `stderr`: a file path that
         takes what the program prints there (read it with errors()); `scene`: wait for the
-        scene to show and slide in (False for a program that is not meant to get there)."""
+        scene to show and slide in (False for a program that is not meant to get there);
+        `real_clock`: animations at a user's pace instead of ANIMATION_RATE times as fast."""
         self.path = os.path.abspath(path)
         self.args = list(args)
-        self.env = dict(env or {})
+        self.rate = 1.0 if real_clock else ANIMATION_RATE
+        self.env = {"Q7_ANIMATION_RATE": "%g" % self.rate}
+        self.env.update(env or {})
         self.stderr_path = stderr
         self.scene = scene
         self.proc = None
@@ -72,9 +80,9 @@ class Program:
         log("found %s" % self.app.name)
         if not self.scene:
             return
-        # The start-up animation slides bars and menus in (3.6 s).
+        # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        time.sleep(4.0)
+        time.sleep(4.0 / self.rate)
 
     def _application(self):
         for app in pyatspi.Registry.getDesktop(0):
