@@ -518,7 +518,7 @@ bool Hid_Thread::receiveTransfers(int index, int length)
     for (int offset = 0; offset < length; offset += chunk) {
         // Bounded: a device that never sends its report must not hold the caller. Only a
         // whole report counts as a frame; anything shorter is not this exchange's data.
-        const QDeadlineTimer deadline(kBulkReadTimeoutMs, Qt::PreciseTimer);
+        const QDeadlineTimer deadline(m_bulkReadTimeoutMs, Qt::PreciseTimer);
         int read = 0;
         do {
             std::fill(frame.begin(), frame.end(), 0);
