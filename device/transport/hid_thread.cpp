@@ -385,7 +385,7 @@ void Hid_Thread::waitQuiet()
     // two: the flag is set at the end of the first period, so the second always stops.
     settled.store(false);
     for (int i = 0; i < 256; ++i) {
-        sleepMs(64);
+        sleepMs(m_settlePeriodMs);
         if (settled.load())
             break;
         settled.store(true);

@@ -337,6 +337,7 @@ int main(int argc, char* argv[])
         // End-to-end tests read what the program sent to the mouse from this file.
         virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
         w.hid.setBackend(&virtualMouse);
+        applyDemoSettlePeriod(w.hid);
         w.controller->view->connectionStatus()->setVirtual(true);
     }
     std::unique_ptr<DemoFaults> demoFaults;
