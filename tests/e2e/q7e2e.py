@@ -17,6 +17,9 @@ TIMEOUT = 20.0
 # (Q7_ANIMATION_RATE), so a driver waits for slides and fades a fraction of their time.
 ANIMATION_RATE = 8.0
 
+# The animation rate of the program started last: settle() waits for its animations.
+_rate = 1.0
+
 # Imported once the program runs: the accessibility registry's list of programs, read
 # before a program has joined it, is not brought up to date without a main loop.
 pyatspi = None
@@ -24,6 +27,12 @@ pyatspi = None
 
 def log(text):
     print("e2e: " + text, flush=True)
+
+
+def settle(seconds):
+    """Waits for slides and fades that take `seconds` at a user's pace, on the clock of the
+    program started last."""
+    time.sleep(seconds / _rate)
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -64,7 +73,8 @@ class Program:
         return False
 
     def start(self):
-        global pyatspi
+        global pyatspi, _rate
+        _rate = self.rate
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
         env.update(self.env)
@@ -82,7 +92,7 @@ class Program:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        time.sleep(4.0 / self.rate)
+        settle(4.0)
 
     def _application(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -193,7 +203,7 @@ class Program:
         """Clicks the function `name` and waits until its page shows and has slid in."""
         self.click(name)
         wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
-        time.sleep(0.6)
+        settle(0.6)
 
 
 def walk(node, depth=0):
@@ -340,9 +350,9 @@ def node(program, name, role):
 def choose(program, combo, entry):
     """Opens the drop-down `combo` and clicks its row `entry`."""
     click(node(program, combo, "ROLE_COMBO_BOX"))
-    time.sleep(0.8)
+    settle(0.8)
     click(node(program, entry, "ROLE_LIST_ITEM"))
-    time.sleep(0.8)
+    settle(0.8)
 
 
 def leftmost(program, name):
@@ -357,7 +367,7 @@ def leftmost(program, name):
 def context_menu(program, row, entry):
     """Opens the context menu of `row` with the right button and clicks its `entry`."""
     click(program.button(row), 3)
-    time.sleep(0.8)
+    settle(0.8)
     click(program.button(entry))
 
 
