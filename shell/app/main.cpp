@@ -1,3 +1,4 @@
+#include "animationclock.h"
 #include "commandline.h"
 #include "connectionstatus.h"
 #include "demofaults.h"
@@ -204,6 +205,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[], bool 
 {
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
+    // Tests that drive the window may run its animations faster (Q7_ANIMATION_RATE).
+    if (gui)
+        AnimationClock::installFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("q7config"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     if (gui) {
@@ -383,6 +387,7 @@ public:
             // End-to-end tests read what the program sent to the mouse from this file.
             m_virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
             m_window.hid.setBackend(&m_virtualMouse);
+            applyDemoSettlePeriod(m_window.hid);
             m_window.controller->view->connectionStatus()->setVirtual(true);
             if (qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
                 m_demoFaults.reset(
