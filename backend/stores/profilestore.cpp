@@ -2,14 +2,17 @@
 #include "uitext.h"
 
 #include "atomicfile.h"
+#include "backgroundwriter.h"
 #include "dialogs.h"
 #include "exportname.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstring>
 
 namespace
@@ -35,6 +38,8 @@ ProfileStore::ProfileStore(const QString& folder, QObject* parent)
 
 ProfileStore::~ProfileStore()
 {
+    // What the user set last is on disk before the program ends.
+    flush();
     qDeleteAll(m_slots);
 }
 
@@ -80,11 +85,121 @@ bool ProfileStore::setValue(const QString& key, const QVariant& value)
 {
     SettingsDocument* settings = current();
     settings->setValue(key, value);
+    if (m_writer) {
+        scheduleWrite();
+        return true;
+    }
     QString error;
     if (settings->sync(&error))
         return true;
     qWarning().noquote() << "Profile not saved:" << error;
     emit writeFailed(settings->fileName());
+    return false;
+}
+
+void ProfileStore::setBatchedWrites(bool on)
+{
+    if (on == batchedWrites())
+        return;
+    if (!on) {
+        flush();
+        delete m_writer;
+        m_writer = nullptr;
+        return;
+    }
+    m_writer = new BackgroundWriter(this);
+    // Before the objects go: pending changes are written while the program can still tell.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { flush(); });
+}
+
+void ProfileStore::holdWrites()
+{
+    ++m_holds;
+}
+
+void ProfileStore::releaseWrites()
+{
+    if (m_holds > 0 && --m_holds == 0 && hasUnwrittenChanges())
+        scheduleWrite();
+}
+
+void ProfileStore::scheduleWrite()
+{
+    if (!m_writer || m_writeScheduled)
+        return;
+    m_writeScheduled = true;
+    // From the event loop: every change the current action makes is in by then.
+    QTimer::singleShot(0, this, [this] {
+        m_writeScheduled = false;
+        // A held action reschedules when it ends; here the loop runs inside it (a device
+        // read, a box), and the action is not complete.
+        if (m_holds == 0)
+            writeBatch();
+    });
+}
+
+void ProfileStore::writeBatch()
+{
+    for (int i = 0; i < m_slots.size(); ++i) {
+        SettingsDocument* settings = m_slots.at(i);
+        const QString path = settings->fileName();
+        QString error;
+        const auto done = [this, i, path](bool ok, const QString& why) {
+            if (!ok) {
+                qWarning().noquote() << "Profile not saved:" << why;
+                emit writeFailed(path);
+                return;
+            }
+            // Changes made while this write ran get the next one.
+            if (m_slots.at(i)->hasPendingChanges())
+                scheduleWrite();
+        };
+        if (settings->syncInBackground(*m_writer, done, &error) ==
+            SettingsDocument::Start::Refused) {
+            qWarning().noquote() << "Profile not saved:" << error;
+            emit writeFailed(path);
+        }
+    }
+}
+
+bool ProfileStore::hasUnwrittenChanges() const
+{
+    for (const SettingsDocument* settings : m_slots) {
+        if (settings->hasPendingChanges() || settings->isWriting())
+            return true;
+    }
+    return false;
+}
+
+bool ProfileStore::flush()
+{
+    if (m_writer)
+        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    bool ok = true;
+    for (SettingsDocument* settings : qAsConst(m_slots)) {
+        if (!settings->hasPendingChanges())
+            continue;
+        QString error;
+        if (!settings->sync(&error)) {
+            qWarning().noquote() << "Profile not saved:" << error;
+            emit writeFailed(settings->fileName());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool ProfileStore::settle(int profile, QString* error)
+{
+    if (!m_writer || !m_slots.at(profile)->isWriting())
+        return true;
+    m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    if (!m_slots.at(profile)->isWriting())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: an earlier write has not ended").arg(slotFilePath(profile));
     return false;
 }
 
@@ -241,6 +356,8 @@ bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& con
     if (!slot(profile))
         return false;
     const QString path = slotFilePath(profile);
+    if (!settle(profile, error))
+        return false;
     if (content) {
         if (!AtomicFile::write(path, *content, error))
             return false;
@@ -279,7 +396,7 @@ bool ProfileStore::replaceSlot(int profile, const QString& source, QString* erro
         *failedPath = source;
         return false;
     }
-    if (!AtomicFile::write(slotFilePath(profile), content, error)) {
+    if (!settle(profile, error) || !AtomicFile::write(slotFilePath(profile), content, error)) {
         *failedPath = slotFilePath(profile);
         return false;
     }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class BackgroundWriter;
 class QWidget;
 
 // The ten profile slots ("p1.bin".."p10.bin") and the read-only default profile ("pD.bin")
@@ -52,12 +53,31 @@ public:
     SettingsDocument* current() const { return slot(m_current); }
     const QList<SettingsDocument*>& profileSettings() const { return m_slots; }
 
-    // Read and write a key of the current slot. setValue() writes the file at once (one
-    // whole-file replacement per call) and returns false when that failed (a full disk, a
-    // refused or unwritable file): the file keeps its old content, the value stays in memory
-    // and is written with the next change that succeeds, and writeFailed() is emitted.
+    // Read and write a key of the current slot. Reads give what was set, written or not.
+    // Without batched writes setValue() writes the file at once (one whole-file replacement
+    // per call) and returns false when that failed (a full disk, a refused or unwritable
+    // file): the file keeps its old content, the value stays in memory and is written with
+    // the next change that succeeds, and writeFailed() is emitted. With batched writes it
+    // keeps the value for the batch's write and returns true; a failure of that write is told
+    // through writeFailed() in the same way.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     bool setValue(const QString& key, const QVariant& value);
+
+    // Batched writes: the changes of one user action (a page's APPLY stores up to twenty
+    // keys) reach each file as one replacement, made off this thread, when the event loop
+    // next runs while no action is held open. Off until turned on.
+    void setBatchedWrites(bool on);
+    bool batchedWrites() const { return m_writer != nullptr; }
+    // An action is under way (a call from the documents, which may run the event loop while
+    // it waits for the mouse): batched writes wait until the last hold is released.
+    void holdWrites();
+    void releaseWrites();
+    // Writes every slot's changes not yet on disk now, on this thread, after the batched
+    // writes under way have ended (waited for at most BackgroundWriter::kExitWaitMs). False
+    // when a file could not be written; writeFailed() names it.
+    bool flush();
+    // Whether a batched write is under way or changes wait for one.
+    bool hasUnwrittenChanges() const;
 
     QString folder() const { return m_folder; }
     // The file of slot i ("p<i+1>.bin"), or empty outside 0..9.
@@ -120,6 +140,12 @@ signals:
     void writeFailed(const QString& path);
 
 private:
+    void scheduleWrite();
+    // Starts the batched write of every slot with changes.
+    void writeBatch();
+    // Lets the write under way of slot `profile` end, so nothing lands on its file after
+    // what is done next; false (with the reason in *error) when it did not end in time.
+    bool settle(int profile, QString* error);
     // Replaces slot `profile` by the checked content of `source`; on failure names the file
     // that failed (source or slot) in failedPath.
     bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath,
@@ -129,4 +155,7 @@ private:
     QList<SettingsDocument*> m_slots;
     int m_current = 0;
     MessageTexts m_messages;
+    BackgroundWriter* m_writer = nullptr; // batched writes when set (a child)
+    int m_holds = 0;
+    bool m_writeScheduled = false;
 };

@@ -2,6 +2,7 @@
 // input to the root document. The slots forward to MacroLibrary and MacroEncoder.
 #include "connectionstatus.h"
 #include "dialogs.h"
+#include "documentcall.h"
 #include "hid_thread.h"
 #include "keynames.h"
 #include "macroencoder.h"
@@ -43,26 +44,32 @@ void myQQuickView::initMacros()
 
 void myQQuickView::loadMacroIniFromFile(QVariant name)
 {
+    // Not later: a file dialog that opens long after the click would puzzle.
+    Q7_CALL_OR_REFUSE();
     m_macros->loadMacroIniFromFile(name);
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
 {
+    Q7_CALL_OR_REFUSE();
     m_macros->saveMacroIniToFile(name);
 }
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
 {
+    Q7_CALL_OR_LATER(renameMacroIniFile(oldName, newName));
     m_macros->renameMacroIniFile(oldName, newName);
 }
 
 QVariant myQQuickView::createMacroIni()
 {
+    Q7_CALL_OR_REFUSE(QString());
     return m_macros->createMacroIni();
 }
 
 QVariant myQQuickView::deleteMacroIni(QVariant name)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_macros->deleteMacroIni(name);
 }
 
@@ -73,11 +80,14 @@ QStringList myQQuickView::getMacroIniNames()
 
 QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_macros->saveMacroIni(name, macros);
 }
 
 QStringList myQQuickView::loadMacroIni(QVariant name)
 {
+    // It may tell of a file it cannot read.
+    Q7_CALL_OR_REFUSE(QStringList());
     return m_macros->loadMacroIni(name);
 }
 
@@ -88,6 +98,7 @@ QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
 
 void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
 {
+    Q7_CALL_OR_LATER(setMacroIniConfig(name, config));
     m_macros->setMacroIniConfig(name, config);
 }
 
@@ -106,16 +117,19 @@ QVariantList myQQuickView::macroIncode(QVariantList macros)
 
 void myQQuickView::ui_11H_SetMacroKey(QVariant macroId, QVariant name)
 {
+    Q7_CALL_OR_LATER(ui_11H_SetMacroKey(macroId, name));
     m_macroEncoder->ui_11H_SetMacroKey(macroId, name);
 }
 
 void myQQuickView::ui_13H_SetMacroKey(QVariant macroId, QVariant name)
 {
+    Q7_CALL_OR_LATER(ui_13H_SetMacroKey(macroId, name));
     m_macroEncoder->ui_13H_SetMacroKey(macroId, name);
 }
 
 void myQQuickView::showWarning(QVariant title, QVariant text)
 {
+    Q7_CALL_OR_LATER(showWarning(title, text));
     Dialogs::instance().warning(this, title.toString(), text.toString());
 }
 

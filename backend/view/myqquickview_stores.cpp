@@ -2,6 +2,7 @@
 // service (ApConfigStore, ProfileStore).
 #include "apconfigstore.h"
 #include "dialogs.h"
+#include "documentcall.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
 #include "picturecheck.h"
@@ -17,12 +18,16 @@ void myQQuickView::initStores()
     m_apConfig =
         new ApConfigStore(RuntimePaths::settingFolder(), RuntimePaths::imageFolder(), this);
     m_profiles = new ProfileStore(RuntimePaths::settingFolder(), this);
+    // A page's APPLY stores up to twenty keys: each file is written once for all of them,
+    // off the window's thread.
+    m_profiles->setBatchedWrites(true);
     m_apConfig->setMessages(messageTexts());
     m_profiles->setMessages(messageTexts());
 }
 
 bool myQQuickView::saveApConfig(QVariantList apConfigs)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_apConfig->save(apConfigs);
 }
 
@@ -43,6 +48,7 @@ QVariantList myQQuickView::loadDeviceApConfig()
 
 bool myQQuickView::resetApconfig()
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_apConfig->reset();
 }
 
@@ -53,11 +59,13 @@ bool myQQuickView::getIsSkinShow()
 
 QString myQQuickView::getCustomFilePath()
 {
+    Q7_CALL_OR_REFUSE(QString());
     return m_apConfig->customFilePath(this);
 }
 
 void myQQuickView::syncFW()
 {
+    Q7_CALL_OR_LATER(syncFW());
     if (!hid)
         return;
     Hid_Thread* transport = hid;
@@ -75,16 +83,19 @@ QVariantList myQQuickView::loadDefaultProfile(uchar uiPageId)
 // every operation refuses.
 bool myQQuickView::loadProfile(QVariant profile)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_profiles->importProfile(ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::saveProfile(QVariant profile)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_profiles->exportProfile(ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::resetProfile(QVariant profile)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_profiles->resetProfile(ProfileStore::slotIndex(profile));
 }
 
@@ -100,6 +111,7 @@ QVariantList myQQuickView::getMacroIndexUsedByOtherProfiles()
 
 bool myQQuickView::keepForUndo(QVariant profile, bool macros)
 {
+    Q7_CALL_OR_REFUSE(false);
     if (!m_undo)
         m_undo = std::make_unique<UndoKeeper>(m_profiles, m_macros);
     int slot = ProfileStore::slotIndex(profile);
@@ -113,12 +125,14 @@ bool myQQuickView::keepForUndo(QVariant profile, bool macros)
 
 void myQQuickView::sealUndo()
 {
+    Q7_CALL_OR_LATER(sealUndo());
     if (m_undo)
         m_undo->seal();
 }
 
 bool myQQuickView::undoLastAction()
 {
+    Q7_CALL_OR_REFUSE(false);
     QString error;
     if (!m_undo || !m_undo->canUndo())
         return false;
@@ -134,12 +148,14 @@ bool myQQuickView::undoLastAction()
 
 void myQQuickView::dropUndo()
 {
+    Q7_CALL_OR_LATER(dropUndo());
     if (m_undo)
         m_undo->drop();
 }
 
 int myQQuickView::askUnapplied(QVariant text)
 {
+    Q7_CALL_OR_REFUSE(int(Dialogs::Cancel));
     return int(
         Dialogs::instance().applyDiscardCancel(nullptr, window()->windowTitle(), text.toString()));
 }
