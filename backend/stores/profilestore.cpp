@@ -1,10 +1,7 @@
 #include "profilestore.h"
-#include "uitext.h"
 
 #include "atomicfile.h"
 #include "backgroundwriter.h"
-#include "dialogs.h"
-#include "exportname.h"
 #include "settingsfile.h"
 
 #include <QCoreApplication>
@@ -24,8 +21,6 @@ constexpr uchar kSyncedPictures = 5;
 
 constexpr uint kKeyboardDevice = 0;
 constexpr uint kMouseDevice = 1;
-
-const QString kExtension = QStringLiteral(".pf");
 
 } // namespace
 
@@ -251,27 +246,6 @@ QVariantList ProfileStore::loadDefaultProfile(uchar uiPageId) const
     return result;
 }
 
-bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
-{
-    if (!slot(profile))
-        return false;
-    const QString path = Dialogs::instance().openFileName(
-        dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
-        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
-    if (path.isEmpty())
-        return false;
-    QString error;
-    QString failed;
-    SettingsFile::Refusal why = SettingsFile::Refusal::None;
-    if (!importProfileFrom(profile, path, &error, &failed, &why)) {
-        qWarning().noquote() << "loadProfile:" << error;
-        showRefusal(dialogParent, FileKind::ProfileImport,
-                    failed == path ? why : SettingsFile::Refusal::None, failed);
-        return false;
-    }
-    return true;
-}
-
 bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* error,
                                      QString* failedPath, SettingsFile::Refusal* why)
 {
@@ -285,30 +259,6 @@ bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* 
         return false;
     }
     return replaceSlot(profile, path, e, f, w);
-}
-
-bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
-{
-    if (!slot(profile))
-        return false;
-    const QString chosen = Dialogs::instance().saveFileName(
-        dialogParent, UiText::get(UiText::SaveFile, "Save File"),
-        ExportName::suggestion(QStringLiteral("Profile %1").arg(profile + 1), kExtension),
-        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
-    if (chosen.isEmpty())
-        return false;
-    const QString path = ExportName::withExtension(chosen, kExtension);
-    if (!SettingsFile::isNameable(path)) {
-        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::NotAFile, path);
-        return false;
-    }
-    QString error;
-    if (!exportProfileTo(profile, path, &error)) {
-        qWarning().noquote() << "saveProfile:" << error;
-        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::None, path);
-        return false;
-    }
-    return true;
 }
 
 bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* error)
@@ -334,20 +284,19 @@ bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* er
                : AtomicFile::write(path, QByteArray(), &why);
 }
 
-bool ProfileStore::resetProfile(int profile)
+bool ProfileStore::resetProfile(int profile, QString* error, QString* failedPath,
+                                SettingsFile::Refusal* why)
 {
-    if (!slot(profile))
-        return false;
-    QString error;
-    QString failed;
-    SettingsFile::Refusal why = SettingsFile::Refusal::None;
-    if (!replaceSlot(profile, defaultFilePath(), &error, &failed, &why)) {
-        qWarning().noquote() << "resetProfile:" << error;
-        showRefusal(nullptr, FileKind::ProfileReset,
-                    failed == defaultFilePath() ? why : SettingsFile::Refusal::None, failed);
+    QString ignoredText, ignoredPath;
+    SettingsFile::Refusal ignoredWhy = SettingsFile::Refusal::None;
+    QString* e = error ? error : &ignoredText;
+    QString* f = failedPath ? failedPath : &ignoredPath;
+    SettingsFile::Refusal* w = why ? why : &ignoredWhy;
+    if (!slot(profile)) {
+        *e = QStringLiteral("there is no profile slot %1").arg(profile);
         return false;
     }
-    return true;
+    return replaceSlot(profile, defaultFilePath(), e, f, w);
 }
 
 bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& content,

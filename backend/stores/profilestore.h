@@ -13,7 +13,6 @@
 #include <optional>
 
 class BackgroundWriter;
-class QWidget;
 
 // The ten profile slots ("p1.bin".."p10.bin") and the read-only default profile ("pD.bin")
 // in one settings folder. Slot n is file p(n+1).bin.
@@ -91,27 +90,21 @@ public:
     // for any other page.
     QVariantList loadDefaultProfile(uchar uiPageId) const;
 
-    // Import: the user picks a ".pf" file that replaces slot `profile`; the slot's settings
-    // are reopened at once. False when cancelled, refused or failed (the slot is unchanged).
-    // A file that is too large or holds values the program cannot read safely is refused
-    // with the file warning, as is one that cannot be written to the slot.
-    bool importProfile(int profile, QWidget* dialogParent);
-    // The same without a dialog: `path` replaces slot `profile` after the same checks. On
-    // failure says why, which file failed (the source or the slot's) and, for the source,
-    // the kind of refusal.
+    // Import: `path` replaces slot `profile` after the checks of what the program reads (a
+    // file too large or holding values the program cannot read safely is refused); the
+    // slot's settings are reopened at once. On failure the slot is unchanged, and the call
+    // says why, which file failed (the source or the slot's) and, for the source, the kind
+    // of refusal. The profile menu's LOAD asks for the file first (StorePrompts).
     bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
                            QString* failedPath = nullptr, SettingsFile::Refusal* why = nullptr);
-    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. The
-    // dialog suggests "Profile <n>.pf" in a folder that exists; a name without extension
-    // gets ".pf". False (with a warning) when the copy cannot be completed; a file already
-    // there keeps its content then.
-    bool exportProfile(int profile, QWidget* dialogParent);
-    // The same without a dialog: `path`, as given, becomes a byte copy of slot `profile`,
-    // replaced atomically. On failure says why; a file already at `path` keeps its content.
+    // Export: `path`, as given, becomes a byte copy of slot `profile` with the changes not
+    // yet written, replaced atomically. On failure says why; a file already at `path` keeps
+    // its content.
     bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
-    // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
-    // file warning names the file that failed, and the result is false.
-    bool resetProfile(int profile);
+    // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged and the
+    // call says why and which file failed (pD.bin, with the kind of refusal, or the slot's).
+    bool resetProfile(int profile, QString* error = nullptr, QString* failedPath = nullptr,
+                      SettingsFile::Refusal* why = nullptr);
     // Puts `content` back as slot `profile`'s file (no content: the slot has no file, an
     // empty profile) and reopens the slot; the undo of an import or reset. False, with the
     // reason in *error, when the file cannot be written; the slot is unchanged then.

@@ -11,6 +11,7 @@
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
+#include "storeprompts.h"
 
 void myQQuickView::initDevice()
 {
@@ -295,7 +296,7 @@ bool myQQuickView::chkIsLogoLedWork()
 bool myQQuickView::getMsgAns_FoolProofing()
 {
     Q7_CALL_OR_REFUSE(false);
-    return m_pointer->getMsgAns_FoolProofing();
+    return StorePrompts::confirmFoolProofing(*m_pointer);
 }
 
 void myQQuickView::setScrollPinSwap(bool isSwap)

@@ -8,6 +8,7 @@
 #include "picturecheck.h"
 #include "profilestore.h"
 #include "runtimepaths.h"
+#include "storeprompts.h"
 #include "uitext.h"
 #include "undokeeper.h"
 
@@ -49,7 +50,7 @@ QVariantList myQQuickView::loadDeviceApConfig()
 bool myQQuickView::resetApconfig()
 {
     Q7_CALL_OR_REFUSE(false);
-    return m_apConfig->reset();
+    return StorePrompts::resetApConfig(*m_apConfig);
 }
 
 bool myQQuickView::getIsSkinShow()
@@ -60,7 +61,7 @@ bool myQQuickView::getIsSkinShow()
 QString myQQuickView::getCustomFilePath()
 {
     Q7_CALL_OR_REFUSE(QString());
-    return m_apConfig->customFilePath(this);
+    return StorePrompts::customFilePath(*m_apConfig, this);
 }
 
 void myQQuickView::syncFW()
@@ -84,19 +85,19 @@ QVariantList myQQuickView::loadDefaultProfile(uchar uiPageId)
 bool myQQuickView::loadProfile(QVariant profile)
 {
     Q7_CALL_OR_REFUSE(false);
-    return m_profiles->importProfile(ProfileStore::slotIndex(profile), this);
+    return StorePrompts::importProfile(*m_profiles, ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::saveProfile(QVariant profile)
 {
     Q7_CALL_OR_REFUSE(false);
-    return m_profiles->exportProfile(ProfileStore::slotIndex(profile), this);
+    return StorePrompts::exportProfile(*m_profiles, ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::resetProfile(QVariant profile)
 {
     Q7_CALL_OR_REFUSE(false);
-    return m_profiles->resetProfile(ProfileStore::slotIndex(profile));
+    return StorePrompts::resetProfile(*m_profiles, ProfileStore::slotIndex(profile));
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
@@ -120,6 +121,8 @@ bool myQQuickView::keepForUndo(QVariant profile, bool macros)
         m_undo->drop();
         return false;
     }
+    // The kept copy is what the file holds: changes still waiting for their write go first.
+    m_profiles->flush();
     return m_undo->keep(slot, macros);
 }
 
