@@ -56,8 +56,8 @@ struct BackgroundWriter::Shared {
             outcomes.push_back({job.id, ok, error});
             finished.notify_all();
             if (owner)
-                QMetaObject::invokeMethod(owner, [o = owner] { o->deliver(); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    owner, [o = owner] { o->deliver(); }, Qt::QueuedConnection);
         }
     }
 };
@@ -71,7 +71,8 @@ BackgroundWriter::BackgroundWriter(QObject* parent)
 
 BackgroundWriter::~BackgroundWriter()
 {
-    if (!waitForIdle(kExitWaitMs))
+    // A write that did not end within an earlier wait is not waited for twice.
+    if (!waitForIdle(m_stuck ? 0 : kExitWaitMs))
         qWarning() << "Settings writes still running at exit; their files keep their old or "
                       "new content, whole";
     std::lock_guard<std::mutex> lock(m_shared->mutex);
@@ -100,7 +101,8 @@ bool BackgroundWriter::waitForIdle(int timeoutMs)
         });
     }
     deliver();
-    return m_untold == 0;
+    m_stuck = m_untold > 0;
+    return !m_stuck;
 }
 
 bool BackgroundWriter::isBusy() const
@@ -119,6 +121,8 @@ void BackgroundWriter::deliver()
             callbacks.append(m_shared->callbacks.take(o.id));
     }
     m_untold -= int(ended.size());
+    if (!ended.empty())
+        m_stuck = false;
     // Outside the lock: a callback may ask for the next write.
     for (size_t i = 0; i < ended.size(); ++i) {
         if (callbacks.at(int(i)))

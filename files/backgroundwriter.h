@@ -45,4 +45,6 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     int m_untold = 0;
+    // The last wait ended with writes still running, and none has ended since.
+    bool m_stuck = false;
 };

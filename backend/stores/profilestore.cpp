@@ -174,6 +174,12 @@ bool ProfileStore::flush()
         m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
     bool ok = true;
     for (SettingsDocument* settings : qAsConst(m_slots)) {
+        if (settings->isWriting()) {
+            // Its disk does not answer; waiting again would only double the wait.
+            qWarning().noquote() << "Profile still being written:" << settings->fileName();
+            ok = false;
+            continue;
+        }
         if (!settings->hasPendingChanges())
             continue;
         QString error;
