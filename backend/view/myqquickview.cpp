@@ -7,13 +7,13 @@
 
 #include <QByteArray>
 #include <QDebug>
-#include <utility>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
 #include <malloc.h>
+#include <utility>
 
 myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {

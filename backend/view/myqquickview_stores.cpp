@@ -129,8 +129,10 @@ bool myQQuickView::keepForUndo(QVariant profile, bool macros)
 void myQQuickView::sealUndo()
 {
     Q7_CALL_OR_LATER(sealUndo());
-    if (m_undo)
-        m_undo->seal();
+    if (!m_undo)
+        return;
+    m_profiles->flush();
+    m_undo->seal();
 }
 
 bool myQQuickView::undoLastAction()
@@ -139,6 +141,8 @@ bool myQQuickView::undoLastAction()
     QString error;
     if (!m_undo || !m_undo->canUndo())
         return false;
+    // Changes made since the action are on disk, where the undo compares what it kept.
+    m_profiles->flush();
     if (m_undo->undo(&error))
         return true;
     qWarning().noquote() << "Undo:" << error;
