@@ -109,17 +109,11 @@ class ReenteringDialogs : public ScriptedDialogs
 {
 public:
     std::function<void()> whileOpen;
-    QStringList shown; // titles of the warnings, in order
     Choice applyDiscardCancel(QWidget* parent, const QString& title, const QString& text) override
     {
         if (whileOpen)
             whileOpen();
         return ScriptedDialogs::applyDiscardCancel(parent, title, text);
-    }
-    void warning(QWidget* parent, const QString& title, const QString& text) override
-    {
-        shown << title;
-        ScriptedDialogs::warning(parent, title, text);
     }
 };
 

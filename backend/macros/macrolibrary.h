@@ -53,7 +53,6 @@ public:
     void setKeyboardResend(Resend resend) { m_resendKeyboard = std::move(resend); }
     // Texts of the file warning, shown for a macro file that cannot be read safely.
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
-    const MessageTexts& messages() const { return m_messages; }
 
     // Whether a name can be used as a macro file name: not empty, no separator or control
     // character, at most kMaxNameBytes in UTF-8, and the same text again after UTF-8 (a lone
