@@ -5,16 +5,14 @@
 // its event loop (a device read, a box) do not run inside it.
 #include "atomicfile.h"
 #include "backgroundwriter.h"
-#include "devicebridge.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
-#include "pointersettings.h"
 #include "profilestore.h"
-#include "recordingcommands.h"
 #include "scripteddialogs.h"
 #include "settingsdocument.h"
 #include "shellfixture.h"
 #include "storefixture.h"
+#include "wirefixture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -81,27 +79,13 @@ private:
     QSemaphore m_gate;
 };
 
-// A device whose reads wait for the answer in a nested event loop, as the transport does.
-class WaitingCommands : public RecordingCommands
+// An event loop run inside a call, as a device read runs one while it waits for the answer.
+void waitInNestedLoop()
 {
-public:
-    void hid_81H_GetReportRate(uchar& r) override
-    {
-        waitForAnswer();
-        RecordingCommands::hid_81H_GetReportRate(r);
-    }
-    void hid_83H_GetFunctionOption(uchar& t, uchar& o1, uchar& o2) override
-    {
-        waitForAnswer();
-        RecordingCommands::hid_83H_GetFunctionOption(t, o1, o2);
-    }
-    static void waitForAnswer()
-    {
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-};
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 // A box that, while it is open, lets `whileOpen` run: what a timer or a key handled by the
 // box's event loop would do.
@@ -299,7 +283,7 @@ void TestBatchedWrites::heldActionWritesAtItsEnd()
     const quint64 before = AtomicFile::replacements();
     store.holdWrites();
     store.setValue(QStringLiteral("a/x"), 1);
-    WaitingCommands::waitForAnswer();
+    waitInNestedLoop();
     store.setValue(QStringLiteral("a/y"), 2);
     QTest::qWait(50);
     QCOMPARE(AtomicFile::replacements(), before);
@@ -390,11 +374,12 @@ void TestBatchedWrites::exportAndExitCarryUnwrittenChanges()
              2);
 }
 
-// The view host with the documents' calls as a page makes them: a script in the view's own
-// engine calls ui_View, through the same conversions as the pages.
+// The view host on the virtual mouse, with the documents' calls as a page makes them: a script
+// in the view's own engine calls ui_View, through the same conversions as the pages. The
+// device reads wait for their answers in a nested event loop, as with a real mouse.
 struct ViewFixture {
     TemporaryCurrentDir cwd;
-    WaitingCommands rec;
+    WireFixture wire;
     ReenteringDialogs dialogs;
     std::unique_ptr<myQQuickView> view;
 
@@ -404,8 +389,7 @@ struct ViewFixture {
             return false;
         Dialogs::install(&dialogs);
         view.reset(new myQQuickView);
-        view->bridge()->setCommands(&rec);
-        view->pointer()->setCommands(&rec);
+        view->setHid(&wire.hid);
         view->rootContext()->setContextProperty(QStringLiteral("ui_View"), view.get());
         return true;
     }

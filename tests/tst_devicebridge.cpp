@@ -3,8 +3,8 @@
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
-#include "recordingcommands.h"
 #include "shellfixture.h"
+#include "wirefixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+using Set = DeviceBridge::Set;
 using BridgeOp = std::function<void(DeviceBridge&)>;
 using BridgeRead = std::function<QVariant(DeviceBridge&)>;
 Q_DECLARE_METATYPE(BridgeOp)
@@ -64,6 +65,16 @@ QVariantList unsignedList(std::initializer_list<uint> l)
     return out;
 }
 
+// A block as the transport builds it: the seven bytes given, then the checksum.
+QByteArray block(const char* hex7)
+{
+    QByteArray b = QByteArray::fromHex(hex7).leftJustified(7, '\0', true);
+    uint sum = 0;
+    for (char c : b)
+        sum += uchar(c);
+    return b + char(~sum & 0xFF);
+}
+
 // QVariant's == converts between kinds ("3" equals 3), so the kinds are compared as well.
 bool sameValueAndKind(const QVariant& a, const QVariant& b)
 {
@@ -88,7 +99,7 @@ class TstDeviceBridge : public QObject
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<ProfileStore> m_store;
     std::unique_ptr<DeviceBridge> m_bridge;
-    RecordingCommands m_rec;
+    std::unique_ptr<WireFixture> m_wire;
 
     // A slot file written as text before the store opens it, as the program finds it.
     void writeSlotFile(const QByteArray& text)
@@ -105,7 +116,7 @@ class TstDeviceBridge : public QObject
     {
         m_store.reset(new ProfileStore(m_dir->path()));
         m_bridge.reset(new DeviceBridge(m_store.get()));
-        m_bridge->setCommands(&m_rec);
+        m_bridge->setHid(&m_wire->hid);
     }
 
 private slots:
@@ -113,13 +124,14 @@ private slots:
     {
         m_dir.reset(new QTemporaryDir);
         QVERIFY(m_dir->isValid());
-        m_rec = RecordingCommands();
+        m_wire.reset(new WireFixture);
         makeBridge();
     }
     void cleanup()
     {
         m_bridge.reset();
         m_store.reset();
+        m_wire.reset();
         m_dir.reset();
     }
 
@@ -187,12 +199,14 @@ private slots:
         QFETCH(QVariantList, list);
         QFETCH(QByteArray, payload);
 
-        m_bridge->ui_10H_SetLED8StageColor(uchar(type), list);
+        m_bridge->set(Set::LED8StageColor, {uchar(type)}, list);
 
-        QCOMPARE(m_rec.calls.size(), 1);
-        QCOMPARE(m_rec.calls[0].command, QByteArray("10"));
-        QCOMPARE(m_rec.calls[0].params, QByteArray(1, char(type)));
-        QCOMPARE(m_rec.calls[0].payload, payload);
+        const QList<WireFixture::Sent> sent = m_wire->sets();
+        QCOMPARE(sent.size(), 1);
+        // 10 <type> <payload length> ..
+        QCOMPARE(sent[0].block.left(3).toHex(),
+                 (QByteArray::fromHex("10") + char(type) + char(payload.size())).toHex());
+        QCOMPARE(sent[0].payload.toHex(), WireFixture::padded(payload).toHex());
         // The profile keeps the list as the page gave it, not the packed bytes.
         QCOMPARE(m_store->value("color_Q7/type" + QString::number(type)).toList(), list);
     }
@@ -211,14 +225,17 @@ private slots:
         QFETCH(uint, device);
         QFETCH(bool, stored);
         m_store->setValue("sensor/reportRate_Q7", 2u);
-        m_rec.device = device;
+        m_wire->hid.currentDevice = device;
 
-        m_bridge->ui_01H_SetReportRate(4);
+        m_bridge->set(Set::ReportRate, {4});
 
         QCOMPARE(m_store->value("sensor/reportRate_Q7").toUInt(), stored ? 4u : 2u);
-        QCOMPARE(m_rec.calls.size(), 1);
-        QCOMPARE(m_rec.calls[0].command, QByteArray("01"));
-        QCOMPARE(m_rec.calls[0].params, QByteArray::fromHex("04"));
+        // Sent whatever the device; only the mouse's record has an interface to take it.
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        QCOMPARE(ran.size(), 1);
+        QCOMPARE(ran[0].block.toHex(), block("0104").toHex());
+        QCOMPARE(ran[0].ok, device == 1);
+        QCOMPARE(m_wire->sets().size(), device == 1 ? 1 : 0);
     }
 
     void currentProfile_data()
@@ -247,25 +264,28 @@ private slots:
         QFETCH(int, current);
         QFETCH(QByteArray, sent);
         QVERIFY(m_store->setCurrentProfile(start));
-        m_rec.device = device;
+        m_wire->hid.currentDevice = device;
 
         m_bridge->ui_02H_SetCurrentProfile(request);
 
         QCOMPARE(m_store->currentProfile(), current);
+        // The keyboard's record has no interface here: the transport builds and tries the
+        // command, and reports it failed.
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
         if (sent.isEmpty()) {
-            QVERIFY(m_rec.calls.isEmpty());
+            QVERIFY(ran.isEmpty());
         } else {
-            QCOMPARE(m_rec.calls.size(), 1);
-            QCOMPARE(m_rec.calls[0].command, QByteArray("02"));
-            QCOMPARE(m_rec.calls[0].params, sent);
+            QCOMPARE(ran.size(), 1);
+            QCOMPARE(ran[0].command, 0x02);
+            QCOMPARE(ran[0].block.mid(1, 1), sent);
         }
     }
 
     void profileSwitchRedirectsStores()
     {
-        m_bridge->ui_0BH_SetCurrentDPIStage(3);
+        m_bridge->set(Set::CurrentDPIStage, {3});
         m_bridge->ui_02H_SetCurrentProfile(6);
-        m_bridge->ui_0BH_SetCurrentDPIStage(5);
+        m_bridge->set(Set::CurrentDPIStage, {5});
         QCOMPARE(m_bridge->ui_8BH_GetCurrentDPIStage(), QVariant(5));
         m_bridge->ui_02H_SetCurrentProfile(0);
         QCOMPARE(m_bridge->ui_8BH_GetCurrentDPIStage(), QVariant(3));
@@ -274,113 +294,118 @@ private slots:
 
     void storeThenSend_data()
     {
-        QTest::addColumn<uint>("device");
         QTest::addColumn<BridgeOp>("op");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QByteArray>("command"); // empty: nothing sent
-        QTest::addColumn<QByteArray>("params");
+        QTest::addColumn<QByteArray>("block"); // empty: nothing sent
         QTest::addColumn<QByteArray>("payload");
 
         const QVariantList dpiValues{500, 1000, 1500, 2000, 0, 0, 0, 0};
         QTest::newRow("0BH current stage")
-            << 1u << BridgeOp([](DeviceBridge& b) { b.ui_0BH_SetCurrentDPIStage(4); })
-            << "sensor/stage_Q7" << QVariant(4u) << QByteArray("0B") << QByteArray::fromHex("04")
-            << QByteArray();
+            << BridgeOp([](DeviceBridge& b) { b.set(Set::CurrentDPIStage, {4}); })
+            << "sensor/stage_Q7" << QVariant(4u) << block("0b04") << QByteArray();
         QTest::newRow("11H stages: values kept, codes sent")
-            << 1u << BridgeOp([=](DeviceBridge& b) {
-                   b.ui_11H_SetDPISet(4, {1, 3, 5, 7, 0x80, 0x80, 0x80, 0x80}, dpiValues);
+            << BridgeOp([=](DeviceBridge& b) {
+                   b.set(Set::DPISet, {4}, {1, 3, 5, 7, 0x80, 0x80, 0x80, 0x80}, dpiValues);
                })
-            << "sensor/dpi_Q7" << QVariant(dpiValues) << QByteArray("11")
-            << QByteArray::fromHex("04") << QByteArray::fromHex("0103050780808080");
-        QTest::newRow("11H short code list padded") << 1u << BridgeOp([=](DeviceBridge& b) {
-            b.ui_11H_SetDPISet(2, {1, 3}, dpiValues);
-        }) << "sensor/dpi_Q7" << QVariant(dpiValues) << QByteArray("11")
-                                                    << QByteArray::fromHex("02")
+            << "sensor/dpi_Q7" << QVariant(dpiValues) << block("110408")
+            << QByteArray::fromHex("0103050780808080");
+        QTest::newRow("11H short code list padded") << BridgeOp([=](DeviceBridge& b) {
+            b.set(Set::DPISet, {2}, {1, 3}, dpiValues);
+        }) << "sensor/dpi_Q7" << QVariant(dpiValues) << block("110208")
                                                     << QByteArray::fromHex("0103000000000000");
         QTest::newRow("12H button matrix: slot 5")
-            << 1u << BridgeOp([](DeviceBridge& b) { b.ui_12H_SetKeyMatrix(numbers(0, 64)); })
-            << "keydefine_Q7/5" << QVariant(QVariantList{20, 21, 22, 23}) << QByteArray("12")
-            << QByteArray() << countingBytes(64);
+            << BridgeOp([](DeviceBridge& b) { b.set(Set::ButtonMatrix, {}, numbers(0, 64)); })
+            << "keydefine_Q7/5" << QVariant(QVariantList{20, 21, 22, 23}) << block("12014008")
+            << countingBytes(64);
         QTest::newRow("12H button matrix: last slot")
-            << 1u << BridgeOp([](DeviceBridge& b) { b.ui_12H_SetKeyMatrix(numbers(0, 64)); })
-            << "keydefine_Q7/15" << QVariant(QVariantList{60, 61, 62, 63}) << QByteArray("12")
-            << QByteArray() << QByteArray();
+            << BridgeOp([](DeviceBridge& b) { b.set(Set::ButtonMatrix, {}, numbers(0, 64)); })
+            << "keydefine_Q7/15" << QVariant(QVariantList{60, 61, 62, 63}) << block("12014008")
+            << countingBytes(64);
         QTest::newRow("12H short matrix padded in the profile and on the wire")
-            << 1u << BridgeOp([](DeviceBridge& b) {
-                   b.ui_12H_SetKeyMatrix({1, 2, 3, 4, 5});
+            << BridgeOp([](DeviceBridge& b) {
+                   b.set(Set::ButtonMatrix, {}, {1, 2, 3, 4, 5});
                })
-            << "keydefine_Q7/1" << QVariant(QVariantList{5, 0, 0, 0}) << QByteArray("12")
-            << QByteArray() << QByteArray::fromHex("0102030405") + QByteArray(59, '\0');
-        QTest::newRow("0DH lighting: page record kept, not sent")
-            << 1u << BridgeOp([](DeviceBridge& b) {
-                   b.ui_0DH_SetRGBLedEffect(3, 200, 2, {2, 7, 1});
-               })
-            << "color_Q7/ledEffect" << QVariant(QVariantList{2, 7, 1}) << QByteArray("0D")
-            << QByteArray::fromHex("03c802") << QByteArray();
+            << "keydefine_Q7/1" << QVariant(QVariantList{5, 0, 0, 0}) << block("12014008")
+            << QByteArray::fromHex("0102030405") + QByteArray(59, '\0');
+        QTest::newRow("0DH lighting: page record kept, not sent") << BridgeOp([](DeviceBridge& b) {
+            b.set(Set::RGBLedEffect, {3, 200, 2}, {}, QVariantList{2, 7, 1});
+        }) << "color_Q7/ledEffect" << QVariant(QVariantList{2, 7, 1})
+                                                                  << block("0d03c802")
+                                                                  << QByteArray();
         QTest::newRow("0DH key matrix: last stored key")
-            << 0u << BridgeOp([](DeviceBridge& b) { b.ui_0DH_SetKeyMatrix(numbers(0, 512)); })
-            << "keydefine/125" << QVariant(QVariantList{500, 501, 502, 503}) << QByteArray("0D")
-            << QByteArray() << countingBytes(512);
+            << BridgeOp([](DeviceBridge& b) { b.set(Set::KeyMatrix, {}, numbers(0, 512)); })
+            << "keydefine/125" << QVariant(QVariantList{500, 501, 502, 503}) << block("0d000008")
+            << countingBytes(512);
         QTest::newRow("0DH key matrix: keys past 125 are not stored")
-            << 0u << BridgeOp([](DeviceBridge& b) { b.ui_0DH_SetKeyMatrix(numbers(0, 512)); })
-            << "keydefine/126" << QVariant() << QByteArray("0D") << QByteArray() << QByteArray();
-        QTest::newRow("08H light type: option not kept")
-            << 0u << BridgeOp([](DeviceBridge& b) { b.ui_08H_SetLEDType(9, 1, 2, 3, 4, 5); })
-            << "color/ledType" << QVariant(unsignedList({1, 2, 3, 4, 5})) << QByteArray("08")
-            << QByteArray::fromHex("090102030405") << QByteArray();
-        QTest::newRow("14H colour slot")
-            << 0u << BridgeOp([](DeviceBridge& b) { b.ui_14H_SetColor(7, 255, 128, 0); })
-            << "color/7" << QVariant(unsignedList({255, 128, 0})) << QByteArray("14")
-            << QByteArray::fromHex("07ff8000") << QByteArray();
+            << BridgeOp([](DeviceBridge& b) { b.set(Set::KeyMatrix, {}, numbers(0, 512)); })
+            << "keydefine/126" << QVariant() << block("0d000008") << countingBytes(512);
+        QTest::newRow("08H light type: option not kept") << BridgeOp([](DeviceBridge& b) {
+            b.set(Set::LEDType, {9, 1, 2, 3, 4, 5});
+        }) << "color/ledType" << QVariant(unsignedList({1, 2, 3, 4, 5}))
+                                                         << block("08090102030405") << QByteArray();
+        QTest::newRow("14H colour slot") << BridgeOp([](DeviceBridge& b) {
+            b.set(Set::Color, {7, 255, 128, 0});
+        }) << "color/7" << QVariant(unsignedList({255, 128, 0}))
+                                         << block("140007ff8000") << QByteArray();
         QTest::newRow("12H user picture sent")
-            << 0u << BridgeOp([](DeviceBridge& b) {
-                   b.ui_12H_SetUserPicture(3, 1, {9, 8});
+            << BridgeOp([](DeviceBridge& b) {
+                   b.set(Set::UserPicture, {3, 1}, {9, 8});
                })
-            << "userPicture/3" << QVariant(QVariantList{9, 8}) << QByteArray("12")
-            << QByteArray::fromHex("0301") << QByteArray::fromHex("0908") + QByteArray(510, '\0');
+            << "userPicture/3" << QVariant(QVariantList{9, 8}) << block("1200030801")
+            << QByteArray::fromHex("0908") + QByteArray(510, '\0');
         QTest::newRow("12H user picture with option 255 kept only")
-            << 0u << BridgeOp([](DeviceBridge& b) {
-                   b.ui_12H_SetUserPicture(3, 255, {9, 8});
+            << BridgeOp([](DeviceBridge& b) {
+                   b.set(Set::UserPicture, {3, 255}, {9, 8});
                })
-            << "userPicture/3" << QVariant(QVariantList{9, 8}) << QByteArray() << QByteArray()
-            << QByteArray();
+            << "userPicture/3" << QVariant(QVariantList{9, 8}) << QByteArray() << QByteArray();
     }
     void storeThenSend()
     {
-        QFETCH(uint, device);
         QFETCH(BridgeOp, op);
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        QFETCH(QByteArray, command);
-        QFETCH(QByteArray, params);
+        QFETCH(QByteArray, block);
         QFETCH(QByteArray, payload);
-        m_rec.device = device;
-        // What the profile holds at the moment the command leaves.
+        // What the profile holds at the moment the command leaves: the transport is held
+        // as by a running exchange, so the command waits in its claim, and its first pause
+        // looks at the profile and lets the claim through.
         QVariant atSend(QStringLiteral("not sent"));
-        m_rec.onSet = [&] { atSend = m_store->value(key); };
+        Hid_Thread& hid = m_wire->hid;
+        hid.transportIdle = false;
+        QThread* caller = QThread::currentThread();
+        bool looked = false;
+        hid.setSleeper([&](int) {
+            if (QThread::currentThread() == caller && !looked) {
+                looked = true;
+                atSend = m_store->value(key);
+                hid.transportIdle = true;
+            }
+        });
 
         op(*m_bridge);
+        hid.transportIdle = true;
 
         QVERIFY2(sameValueAndKind(m_store->value(key), value),
                  qPrintable(m_store->value(key).toString()));
-        if (command.isEmpty()) {
-            QVERIFY(m_rec.calls.isEmpty());
+        const QList<WireFixture::Sent> sent = m_wire->sets();
+        if (block.isEmpty()) {
+            QVERIFY(sent.isEmpty());
+            QVERIFY(m_wire->exchanges().isEmpty());
             return;
         }
         QVERIFY2(sameValueAndKind(atSend, value), "the value is stored before the command");
-        QCOMPARE(m_rec.calls.size(), 1);
-        QCOMPARE(m_rec.calls[0].command, command);
-        QCOMPARE(m_rec.calls[0].params, params);
-        if (!payload.isEmpty())
-            QCOMPARE(m_rec.calls[0].payload, payload);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].block.toHex(), block.toHex());
+        QCOMPARE(sent[0].payload.toHex(), WireFixture::padded(payload).toHex());
     }
 
     void storedValuesSurviveTheFile()
     {
-        m_bridge->ui_11H_SetDPISet(4, numbers(1, 8), {400, 800, 1600, 3200, 0, 0, 0, 0});
-        m_bridge->ui_0DH_SetRGBLedEffect(3, 200, 2, {2, 7, 1});
-        m_bridge->ui_12H_SetKeyMatrix(numbers(0, 64));
+        m_bridge->set(Set::DPISet, {4}, numbers(1, 8),
+                      QVariantList{400, 800, 1600, 3200, 0, 0, 0, 0});
+        m_bridge->set(Set::RGBLedEffect, {3, 200, 2}, {}, QVariantList{2, 7, 1});
+        m_bridge->set(Set::ButtonMatrix, {}, numbers(0, 64));
         m_bridge.reset();
         m_store.reset(); // writes the file
 
@@ -428,10 +453,6 @@ private slots:
         QTest::newRow("mouse rate from the profile")
             << QByteArray("[sensor]\nreportRate_Q7=2\n") << 1u << rate << QVariant(2);
         QTest::newRow("mouse rate missing") << QByteArray() << 1u << rate << QVariant(0);
-        QTest::newRow("keyboard rate from the device, not the profile")
-            << QByteArray("[sensor]\nreportRate_Q7=2\n") << 0u << rate << QVariant(8);
-        QTest::newRow("unknown device rate")
-            << QByteArray("[sensor]\nreportRate_Q7=2\n") << 3u << rate << QVariant(0);
         QTest::newRow("keyboard colour slot as texts")
             << QByteArray("[color]\n4=255, 0, 16\n") << 0u
             << BridgeRead([](DeviceBridge& b) { return b.ui_94H_GetColor(4); })
@@ -452,16 +473,51 @@ private slots:
         QFETCH(BridgeRead, read);
         QFETCH(QVariant, expected);
         writeSlotFile(file);
-        m_rec.device = device;
+        m_wire->hid.currentDevice = device;
 
         const QVariant got = read(*m_bridge);
 
         QVERIFY2(sameValueAndKind(got, expected), qPrintable(QTest::toString(got)));
+        // Answered from the profile: the device is not asked.
+        QVERIFY(m_wire->exchanges().isEmpty());
+    }
+
+    // The keyboard's rate is read from the device, never from the profile's mouse rate; an
+    // unknown device has none. The keyboard's record has no interface here, so its read
+    // fails and gives the preset 0, which the profile's 2 would not be.
+    void reportRateRead_data()
+    {
+        QTest::addColumn<uint>("device");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<bool>("asked");
+
+        QTest::newRow("mouse from the profile") << 1u << QVariant(2) << false;
+        QTest::newRow("keyboard from the device, not the profile") << 0u << QVariant(0) << true;
+        QTest::newRow("unknown device") << 3u << QVariant(0) << false;
+    }
+    void reportRateRead()
+    {
+        QFETCH(uint, device);
+        QFETCH(QVariant, expected);
+        QFETCH(bool, asked);
+        writeSlotFile("[sensor]\nreportRate_Q7=2\n");
+        m_wire->hid.currentDevice = device;
+
+        QVERIFY(sameValueAndKind(m_bridge->ui_81H_GetReportRate(), expected));
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        QCOMPARE(ran.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(ran[0].command, 0x81);
+            QVERIFY(!ran[0].isSet);
+        }
     }
 
     void gettersFromDevice_data()
     {
         QTest::addColumn<bool>("fail");
+        QTest::addColumn<int>("scripted"); // the get the mouse answers as scripted; 0: none
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("bulk");
         QTest::addColumn<BridgeRead>("read");
         QTest::addColumn<QVariant>("expected");
 
@@ -488,48 +544,77 @@ private slots:
         const BridgeRead sensor = [](DeviceBridge& b) { return b.getSensorType(); };
         const BridgeRead logo = [](DeviceBridge& b) { return QVariant(b.chkIsLogoLedWork()); };
 
-        // The recorder answers bulk reads with a0 a1 a2 repeated.
+        // Bulk answers are a0 a1 a2 repeated.
+        const auto bulk = [](int n) {
+            QByteArray b;
+            for (int i = 0; i < n; ++i)
+                b.append(char(0xA0 + i % 3));
+            return b;
+        };
         const auto answered = [](int n) {
             QVariantList l;
             for (int i = 0; i < n; ++i)
                 l.append(0xA0 + i % 3);
             return l;
         };
+        const QByteArray none;
+        const QByteArray kb4 = QByteArray::fromHex("0a0b0c0d");
 
-        QTest::newRow("version") << false << version << QVariant(QStringLiteral("1.0A"));
-        QTest::newRow("version failed") << true << version << QVariant(QStringLiteral("unknown"));
-        QTest::newRow("profile") << false << profile << QVariant(3);
-        QTest::newRow("profile failed gives 0") << true << profile << QVariant(0);
+        // The mouse's own firmware answers version 1.0A, sensor type 2 and a logo light
+        // whose option 1 is 0; the keyboard's gets are scripted.
+        QTest::newRow("version") << false << 0 << none << none << version
+                                 << QVariant(QStringLiteral("1.0A"));
+        QTest::newRow("version failed")
+            << true << 0 << none << none << version << QVariant(QStringLiteral("unknown"));
+        QTest::newRow("profile") << false << 0x82 << hex("03") << none << profile << QVariant(3);
+        QTest::newRow("profile failed gives 0")
+            << true << 0x82 << hex("03") << none << profile << QVariant(0);
         QTest::newRow("keyboard option")
-            << false << option << QVariant(QVariantList{10, 11, 12, 13});
+            << false << 0x83 << kb4 << none << option << QVariant(QVariantList{10, 11, 12, 13});
         QTest::newRow("keyboard option failed")
-            << true << option << QVariant(QVariantList{0, 0, 0, 0});
-        QTest::newRow("sensitivity") << false << sens << QVariant(QVariantList{10, 11, 12, 13});
-        QTest::newRow("mode") << false << mode << QVariant(4);
-        QTest::newRow("key on/off") << false << onOff << QVariant(answered(21));
-        QTest::newRow("key on/off failed") << true << onOff << QVariant(zeros(21));
-        QTest::newRow("button matrix") << false << buttons << QVariant(answered(64));
-        QTest::newRow("macro of 128 bytes") << false << macro << QVariant(answered(128));
+            << true << 0x83 << kb4 << none << option << QVariant(QVariantList{0, 0, 0, 0});
+        QTest::newRow("sensitivity") << false << 0x84 << hex("1a1b1c1d") << none << sens
+                                     << QVariant(QVariantList{26, 27, 28, 29});
+        QTest::newRow("mode") << false << 0x89 << hex("04") << none << mode << QVariant(4);
+        QTest::newRow("key on/off")
+            << false << 0x8E << none << bulk(21) << onOff << QVariant(answered(21));
+        QTest::newRow("key on/off failed")
+            << true << 0x8E << none << bulk(21) << onOff << QVariant(zeros(21));
+        QTest::newRow("button matrix")
+            << false << 0x92 << none << bulk(64) << buttons << QVariant(answered(64));
+        QTest::newRow("macro of 128 bytes")
+            << false << 0x93 << none << bulk(128) << macro << QVariant(answered(128));
         QTest::newRow("keyboard macro of 192 bytes")
-            << false << keyboardMacro << QVariant(answered(192));
-        QTest::newRow("key matrix of 512 bytes") << false << keys << QVariant(answered(512));
-        QTest::newRow("key matrix failed") << true << keys << QVariant(zeros(512));
-        QTest::newRow("sensor type") << false << sensor << QVariant(2);
-        QTest::newRow("sensor type failed") << true << sensor << QVariant(0);
-        QTest::newRow("logo light works") << false << logo << QVariant(true);
-        QTest::newRow("logo light: read failed") << true << logo << QVariant(false);
+            << false << 0x91 << none << bulk(192) << keyboardMacro << QVariant(answered(192));
+        QTest::newRow("key matrix of 512 bytes")
+            << false << 0x8D << none << bulk(512) << keys << QVariant(answered(512));
+        QTest::newRow("key matrix failed")
+            << true << 0x8D << none << bulk(512) << keys << QVariant(zeros(512));
+        QTest::newRow("sensor type") << false << 0 << none << none << sensor << QVariant(2);
+        QTest::newRow("sensor type failed") << true << 0 << none << none << sensor << QVariant(0);
+        QTest::newRow("logo light works") << false << 0 << none << none << logo << QVariant(true);
+        QTest::newRow("logo light: read failed")
+            << true << 0 << none << none << logo << QVariant(false);
     }
     void gettersFromDevice()
     {
         QFETCH(bool, fail);
+        QFETCH(int, scripted);
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, bulk);
         QFETCH(BridgeRead, read);
         QFETCH(QVariant, expected);
-        m_rec.fail = fail;
-        m_rec.bulk = QByteArray::fromHex("a0a1a2");
+        if (scripted)
+            m_wire->firmware.script(uchar(scripted), answer, bulk);
+        // The mouse refuses every command: each exchange fails at its first transfer.
+        m_wire->mouse.setWriteErrors(fail);
 
-        QVERIFY2(sameValueAndKind(read(*m_bridge), expected),
-                 qPrintable(QTest::toString(read(*m_bridge))));
-        QVERIFY(m_rec.calls.isEmpty());
+        const QVariant got = read(*m_bridge);
+        QVERIFY2(sameValueAndKind(got, expected), qPrintable(QTest::toString(got)));
+        QVERIFY(m_wire->sets().isEmpty());
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        QCOMPARE(ran.size(), 1);
+        QCOMPARE(ran[0].ok, !fail);
     }
 
     void logoLight_data()
@@ -544,7 +629,8 @@ private slots:
     {
         QFETCH(uchar, option1);
         QFETCH(bool, works);
-        m_rec.ledOption1 = option1;
+        // The mouse keeps the option of its logo light (type 0) as last set.
+        m_wire->hid.hid_07H_SetLEDInstructFunction(0, option1, 0, 0);
         QCOMPARE(m_bridge->chkIsLogoLedWork(), works);
     }
 
@@ -567,28 +653,40 @@ private slots:
         QFETCH(bool, fail);
         QFETCH(uchar, stages);
         QFETCH(uchar, expected);
-        m_rec.fail = fail;
-        m_rec.dpiStages = stages;
+        // The mouse answers the stage count it was last given.
+        QByteArray codes = hex("0102030405060708");
+        m_wire->hid.hid_11H_SetDPISet(stages, raw(codes));
+        QVERIFY(m_wire->hid.waitForIdle(5000));
+        QCOMPARE(m_wire->firmware.real().dpiStageCount(), stages);
+        m_wire->mouse.setWriteErrors(fail);
         QCOMPARE(m_bridge->ui_91H_SyncDPI(), expected);
     }
 
     void pureForwards()
     {
-        m_rec.device = 0;
-        m_bridge->ui_03H_SetKeyboardoption(1, 2, 3, 4);
-        m_bridge->ui_04H_SetButtonSensitivity(5, 6, 7, 8);
-        m_bridge->ui_07H_SetControlIndicatorLight(9, 10);
-        m_bridge->ui_09H_SetKeyboardMode(11);
-        m_bridge->ui_0EH_SetKeyOnOff(numbers(1, 21));
-        m_bridge->ui_13H_SetRecoveryData();
+        // The keyboard family's commands, taken by the mouse's interface so they can be
+        // read off the wire.
+        m_bridge->set(Set::KeyboardOption, {1, 2, 3, 4});
+        m_bridge->set(Set::ButtonSensitivity, {5, 6, 7, 8});
+        m_bridge->set(Set::ControlIndicatorLight, {9, 10});
+        m_bridge->set(Set::KeyboardMode, {11});
+        m_bridge->set(Set::KeyOnOff, {}, numbers(1, 21));
+        m_bridge->set(Set::RecoveryData, {});
 
-        QCOMPARE(m_rec.commands(), QList<QByteArray>({"03", "04", "07", "09", "0E", "13"}));
-        QCOMPARE(m_rec.calls[0].params, QByteArray::fromHex("01020304"));
-        QCOMPARE(m_rec.calls[1].params, QByteArray::fromHex("05060708"));
-        QCOMPARE(m_rec.calls[2].params, QByteArray::fromHex("090a"));
-        QCOMPARE(m_rec.calls[3].params, QByteArray::fromHex("0b"));
-        QCOMPARE(m_rec.calls[4].payload,
-                 QByteArray::fromHex("0102030405060708090a0b0c0d0e0f101112131415"));
+        const QList<WireFixture::Sent> sent = m_wire->sets();
+        QCOMPARE(m_wire->commands(), QList<QByteArray>({"03", "04", "07", "09", "0E", "13"}));
+        QCOMPARE(sent[0].block.toHex(), block("0301020304").toHex());
+        QCOMPARE(sent[1].block.toHex(), block("0405060708").toHex());
+        QCOMPARE(sent[2].block.toHex(), block("07090a").toHex());
+        QCOMPARE(sent[3].block.toHex(), block("090b").toHex());
+        QCOMPARE(sent[4].block.toHex(), block("0e000015").toHex());
+        QCOMPARE(
+            sent[4].payload.toHex(),
+            WireFixture::padded(QByteArray::fromHex("0102030405060708090a0b0c0d0e0f101112131415"))
+                .toHex());
+        QCOMPARE(sent[5].block.toHex(), block("13ff").toHex());
+        for (const WireFixture::Sent& s : sent.mid(0, 4) + sent.mid(5))
+            QVERIFY(s.payload.isEmpty());
         // None of them is a profile value.
         QVERIFY(m_store->current()->allKeys().isEmpty());
     }
@@ -598,9 +696,9 @@ private slots:
         // The facade's bridge before a transport is attached: values are kept, nothing is
         // sent, reads give their presets.
         DeviceBridge bridge(m_store.get());
-        bridge.ui_0BH_SetCurrentDPIStage(6);
-        bridge.ui_01H_SetReportRate(1);
-        bridge.ui_12H_SetKeyMatrix(numbers(0, 64));
+        bridge.set(Set::CurrentDPIStage, {6});
+        bridge.set(Set::ReportRate, {1});
+        bridge.set(Set::ButtonMatrix, {}, numbers(0, 64));
         QCOMPARE(bridge.ui_8BH_GetCurrentDPIStage(), QVariant(6));
         QCOMPARE(bridge.ui_81H_GetReportRate(), QVariant(1));
         QCOMPARE(bridge.ui_91H_SyncDPI(), uchar(8));
@@ -608,17 +706,18 @@ private slots:
         QCOMPARE(bridge.chkIsLogoLedWork(), false);
         QCOMPARE(bridge.ui_92H_GetKeyMatrix(), zeros(64));
         QCOMPARE(bridge.ui_80H_GetFWVersion(), QString());
+        QVERIFY(m_wire->exchanges().isEmpty());
     }
 
     void withoutProfileStore()
     {
         DeviceBridge bridge(nullptr);
-        bridge.setCommands(&m_rec);
-        bridge.ui_0BH_SetCurrentDPIStage(6);
+        bridge.setHid(&m_wire->hid);
+        bridge.set(Set::CurrentDPIStage, {6});
         bridge.ui_02H_SetCurrentProfile(3);
         QCOMPARE(bridge.ui_8BH_GetCurrentDPIStage(), QVariant(0));
         QCOMPARE(bridge.ui_91H_GetDPISet(), QVariantList());
-        QCOMPARE(m_rec.commands(), QList<QByteArray>({"0B"}));
+        QCOMPARE(m_wire->commands(), QList<QByteArray>({"0B"}));
     }
 
     // Through the real transport: what the bridge hands over is what leaves.
@@ -629,7 +728,7 @@ private slots:
         DeviceBridge bridge(m_store.get());
         bridge.setHid(&f.hid);
 
-        bridge.ui_10H_SetLED8StageColor(2, {1, 2, 3, 4, 5, 6, 7, 8});
+        bridge.set(Set::LED8StageColor, {2}, {1, 2, 3, 4, 5, 6, 7, 8});
         QVERIFY(f.hid.waitForIdle(5000));
         QCOMPARE(f.wire(T::SendFeature),
                  QList<QByteArray>{QByteArray::fromHex("0010020400000000e9")});
@@ -654,8 +753,7 @@ private slots:
         {
             myQQuickView view;
             QVERIFY(view.bridge() && view.pointer());
-            view.bridge()->setCommands(&m_rec);
-            view.pointer()->setCommands(&m_rec);
+            view.setHid(&m_wire->hid);
             QString error;
             const std::unique_ptr<QObject> obj =
                 viewDocument(view,
@@ -680,17 +778,22 @@ private slots:
                              &error);
             QVERIFY2(obj, qPrintable(error));
 
-            QCOMPARE(m_rec.commands(), QList<QByteArray>({"10", "11", "0D", "0B", "03"}));
-            QCOMPARE(m_rec.calls[0].payload.left(4), QByteArray::fromHex("21436587"));
-            QCOMPARE(m_rec.calls[1].params, QByteArray::fromHex("03"));
-            QCOMPARE(m_rec.calls[1].payload, QByteArray::fromHex("0103058080808080"));
-            QCOMPARE(m_rec.calls[2].params, QByteArray::fromHex("04ff01"));
-            QCOMPARE(m_rec.calls[3].params, QByteArray::fromHex("02"));
-            QCOMPARE(m_rec.calls[4].params, QByteArray::fromHex("0208c105"));
+            const QList<WireFixture::Sent> sent = m_wire->sets();
+            QCOMPARE(sent.size(), 5);
+            QCOMPARE(sent[0].block.left(3).toHex(), QByteArray("100204"));
+            QCOMPARE(sent[0].payload.left(4).toHex(), QByteArray("21436587"));
+            QCOMPARE(sent[1].block.left(3).toHex(), QByteArray("110308"));
+            QCOMPARE(sent[1].payload.left(8).toHex(), QByteArray("0103058080808080"));
+            QCOMPARE(sent[2].block.left(4).toHex(), QByteArray("0d04ff01"));
+            QCOMPARE(sent[3].block.left(2).toHex(), QByteArray("0b02"));
+            // The wheel switch: the mouse's sensor type 2 and rate 1 as read, bit 6 of the
+            // first option set.
+            QCOMPARE(sent[4].block.left(5).toHex(), QByteArray("0302014000"));
             QCOMPARE(obj->property("dpi").toStringList(),
                      QStringList({"400", "800", "1600", "0", "0", "0", "0", "0"}));
             QCOMPARE(obj->property("effect").toStringList(), QStringList({"3", "10", "1"}));
-            QCOMPARE(obj->property("stages").toInt(), 6);
+            // Read back from the mouse, which took three stages a moment earlier.
+            QCOMPARE(obj->property("stages").toInt(), 3);
             QCOMPARE(obj->property("stage").toInt(), 2);
             QCOMPARE(obj->property("swap").toBool(), true);
         }

@@ -1,10 +1,10 @@
 #include "commandfixture.h"
 #include "pointersettings.h"
 #include "profilestore.h"
-#include "recordingcommands.h"
 #include "recordingpointersystem.h"
 #include "scripteddialogs.h"
 #include "storeprompts.h"
+#include "wirefixture.h"
 #include "x11pointersystem.h"
 
 #include <QApplication>
@@ -54,7 +54,7 @@ class TstPointer : public QObject
     std::unique_ptr<ProfileStore> m_store;
     std::unique_ptr<PointerSettings> m_pointer;
     RecordingPointerSystem* m_system = nullptr; // owned by m_pointer
-    RecordingCommands m_rec;
+    std::unique_ptr<WireFixture> m_wire;
     QStringList m_messages;
     ScriptedDialogs m_dialogs;
 
@@ -73,8 +73,8 @@ private slots:
             QStringList{"m0", "m1", "m2", "m3", "Warning %1", "Remove the last left button?"};
         m_pointer.reset(new PointerSettings(m_store.get(), m_system,
                                             [this](int i) { return m_messages.value(i); }));
-        m_rec = RecordingCommands();
-        m_pointer->setCommands(&m_rec);
+        m_wire.reset(new WireFixture);
+        m_pointer->setHid(&m_wire->hid);
         m_dialogs = ScriptedDialogs();
         Dialogs::install(&m_dialogs);
     }
@@ -83,6 +83,7 @@ private slots:
         Dialogs::install(nullptr);
         m_pointer.reset();
         m_store.reset();
+        m_wire.reset();
         m_dir.reset();
     }
 
@@ -120,7 +121,8 @@ private slots:
         QCOMPARE(m_store->value(apiOf(slider).key).toUInt(), kept);
         QCOMPARE(get(slider), kept);
         QCOMPARE(m_system->setCalls, 1);
-        QVERIFY(m_rec.calls.isEmpty());
+        // The session's, not the mouse's: nothing goes to the device.
+        QVERIFY(m_wire->exchanges().isEmpty());
     }
 
     void systemRefuses_data()
@@ -181,31 +183,37 @@ private slots:
         QFETCH(bool, swap);
         QFETCH(uchar, readOption1);
         QFETCH(uchar, sentOption1);
-        m_rec.sensorType = 3;
-        m_rec.option1 = readOption1;
-        m_rec.option2 = 0x5A;
-        m_rec.rate = 2;
+        // The mouse holds sensor type 3, rate 2 and the two options.
+        m_wire->hid.hid_03H_SetFunctionOption(3, 2, readOption1, 0x5A);
+        m_wire->clear();
 
         m_pointer->setScrollPinSwap(swap);
 
         QCOMPARE(m_pointer->getScrollPinSwap(), swap);
-        QCOMPARE(m_rec.calls.size(), 1);
-        QCOMPARE(m_rec.calls[0].command, QByteArray("03"));
+        // Read first (function option, rate), then written back.
+        QCOMPARE(m_wire->commands(), QList<QByteArray>({"83", "81", "03"}));
+        const QList<WireFixture::Sent> sent = m_wire->sets();
         // Type, rate and the second option go back as read.
-        QCOMPARE(m_rec.calls[0].params,
-                 QByteArray::fromHex("0302") + char(sentOption1) + QByteArray::fromHex("5a"));
+        QCOMPARE(sent[0].block.left(5).toHex(),
+                 (QByteArray::fromHex("030302") + char(sentOption1) + QByteArray::fromHex("5a"))
+                     .toHex());
+        QCOMPARE(m_wire->firmware.real().functionOption1(), sentOption1);
     }
 
     void scrollPinSwapWithoutDeviceAnswer()
     {
-        m_rec.fail = true;
+        // The mouse refuses every command, so both reads fail.
+        m_wire->mouse.setWriteErrors(true);
         QTest::ignoreMessage(QtDebugMsg, "setScrollPinSwap Failed");
 
         m_pointer->setScrollPinSwap(true);
 
         // Kept for the page; the zeros of the failed reads are not written to the mouse.
         QCOMPARE(m_pointer->getScrollPinSwap(), true);
-        QVERIFY(m_rec.calls.isEmpty());
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        QCOMPARE(ran.size(), 2);
+        for (const WireFixture::Exchange& e : ran)
+            QVERIFY2(!e.isSet && !e.ok, qPrintable(QString::number(e.command, 16)));
     }
 
     void foolProofing_data()
@@ -334,7 +342,7 @@ private slots:
     {
         auto* system = new RecordingPointerSystem;
         PointerSettings pointer(nullptr, system, {});
-        pointer.setCommands(&m_rec);
+        pointer.setHid(&m_wire->hid);
         pointer.setCursorSpeed(4);
         QCOMPARE(system->speed, 8);
         QCOMPARE(pointer.getCursorSpeed(), 0u);
@@ -346,7 +354,6 @@ private slots:
     {
         using T = RecordingBackend::Transfer;
         CommandFixture f(CommandFixture::Mouse);
-        m_pointer->setCommands(nullptr);
         m_pointer->setHid(&f.hid);
         f.queueAnswer(QByteArray::fromHex("8301028105")); // type 1, option1 0x81, option2 5
         f.queueAnswer(QByteArray::fromHex("8102"));       // rate 2 (500 Hz)

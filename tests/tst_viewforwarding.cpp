@@ -16,12 +16,12 @@
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
-#include "recordingcommands.h"
 #include "scripteddialogs.h"
 #include "shellfixture.h"
 #include "soundeffects.h"
 #include "soundplayer.h"
 #include "storeprompts.h"
+#include "wirefixture.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -36,17 +36,6 @@
 namespace
 {
 
-// Answers of the keyboard option (83H) and the button sensitivity (84H) that differ, so the
-// two reads cannot stand in for each other.
-class DistinctAnswers : public RecordingCommands
-{
-public:
-    void hid_84H_GetButtonSensitivity(uchar& a, uchar& b, uchar& c, uchar& d) override
-    {
-        a = 0x1A, b = 0x1B, c = 0x1C, d = 0x1D;
-    }
-};
-
 // A stored macro of this test under the name.
 void makeMacro(MacroLibrary* m, const QString& name)
 {
@@ -55,11 +44,11 @@ void makeMacro(MacroLibrary* m, const QString& name)
     m->setMacroIniConfig(name, {4, 2});
 }
 
-// A running view host on a copy of the runtime folder, with a recorder in place of the
-// device and scripted dialogs.
+// A running view host on a copy of the runtime folder, on the virtual mouse, with scripted
+// dialogs.
 struct Fixture {
     TemporaryCurrentDir cwd;
-    DistinctAnswers rec;
+    WireFixture wire;
     ScriptedDialogs dialogs;
     QStringList macroSends; // "<slot> <bytes>" of the macro senders
     std::unique_ptr<myQQuickView> view;
@@ -73,8 +62,21 @@ struct Fixture {
         QDir().mkpath("modules/img/skinB");
         Dialogs::install(&dialogs);
         view.reset(new myQQuickView);
-        view->bridge()->setCommands(&rec);
-        view->pointer()->setCommands(&rec);
+        view->setHid(&wire.hid);
+        // Answers the mouse's firmware does not give: the keyboard's reads with a payload
+        // (the stage count 91H shares its byte with the keyboard's macro read), and a button
+        // sensitivity (84H) that differs from the keyboard option (83H), so the two reads
+        // cannot stand in for each other.
+        const auto bulk = [](int n, int seed) {
+            QByteArray b;
+            for (int i = 0; i < n; ++i)
+                b.append(char((i * 7 + seed) & 0xFF));
+            return b;
+        };
+        wire.firmware.script(0x84, QByteArray::fromHex("1a1b1c1d"));
+        wire.firmware.script(0x8D, QByteArray(), bulk(512, 1));
+        wire.firmware.script(0x8E, QByteArray(), bulk(21, 2));
+        wire.firmware.script(0x91, QByteArray::fromHex("06"), bulk(192, 3));
         view->macroEncoder()->setMouseSender([this](uchar slot, uchar* bytes) {
             macroSends << QStringLiteral("13 %1 %2")
                               .arg(slot)
@@ -119,7 +121,7 @@ struct Fixture {
     }
     void forget()
     {
-        rec.calls.clear();
+        wire.clear();
         macroSends.clear();
         const ScriptedDialogs answers = dialogs;
         dialogs = ScriptedDialogs();
@@ -152,8 +154,13 @@ QStringList observe(Fixture& f, const QVariant& result)
 {
     QStringList o;
     o << "result " + describe(result);
-    for (const RecordingCommands::Call& c : f.rec.calls)
-        o << "command " + c.command + " " + c.params.toHex() + " " + c.payload.toHex();
+    for (const WireFixture::Sent& s : f.wire.sent())
+        o << "command " + s.block.toHex() + " " + s.payload.toHex();
+    for (const WireFixture::Exchange& e : f.wire.exchanges())
+        o << QStringLiteral("exchange %1 %2 %3")
+                 .arg(e.command, 2, 16, QLatin1Char('0'))
+                 .arg(e.isSet ? "set" : "get")
+                 .arg(e.ok ? "ok" : "failed");
     o << f.macroSends;
     const ScriptedDialogs& d = f.dialogs;
     o << QStringLiteral("dialogs open %1 save %2 warning %3 confirm %4 notice %5")
@@ -337,41 +344,41 @@ QList<Row> rows()
 
         // device-operation bridge
         {"ui_01H_SetReportRate", RUN(ui_01H_SetReportRate(2)),
-         RUN(bridge()->ui_01H_SetReportRate(2))},
+         RUN(bridge()->set(DeviceBridge::Set::ReportRate, {2}))},
         {"ui_02H_SetCurrentProfile", RUN(ui_02H_SetCurrentProfile(7)),
          RUN(bridge()->ui_02H_SetCurrentProfile(7))},
         {"ui_03H_SetKeyboardoption", RUN(ui_03H_SetKeyboardoption(0x31, 0x32, 0x33, 0x34)),
-         RUN(bridge()->ui_03H_SetKeyboardoption(0x31, 0x32, 0x33, 0x34))},
+         RUN(bridge()->set(DeviceBridge::Set::KeyboardOption, {0x31, 0x32, 0x33, 0x34}))},
         {"ui_04H_SetButtonSensitivity", RUN(ui_04H_SetButtonSensitivity(0x41, 0x42, 0x43, 0x44)),
-         RUN(bridge()->ui_04H_SetButtonSensitivity(0x41, 0x42, 0x43, 0x44))},
+         RUN(bridge()->set(DeviceBridge::Set::ButtonSensitivity, {0x41, 0x42, 0x43, 0x44}))},
         {"ui_07H_SetControlIndicatorLight", RUN(ui_07H_SetControlIndicatorLight(0x71, 0x72)),
-         RUN(bridge()->ui_07H_SetControlIndicatorLight(0x71, 0x72))},
+         RUN(bridge()->set(DeviceBridge::Set::ControlIndicatorLight, {0x71, 0x72}))},
         {"ui_08H_SetLEDType", RUN(ui_08H_SetLEDType(0x81, 0x82, 0x83, 0x84, 0x85, 0x86)),
-         RUN(bridge()->ui_08H_SetLEDType(0x81, 0x82, 0x83, 0x84, 0x85, 0x86))},
+         RUN(bridge()->set(DeviceBridge::Set::LEDType, {0x81, 0x82, 0x83, 0x84, 0x85, 0x86}))},
         {"ui_09H_SetKeyboardMode", RUN(ui_09H_SetKeyboardMode(0x91)),
-         RUN(bridge()->ui_09H_SetKeyboardMode(0x91))},
+         RUN(bridge()->set(DeviceBridge::Set::KeyboardMode, {0x91}))},
         {"ui_0BH_SetCurrentDPIStage", RUN(ui_0BH_SetCurrentDPIStage(5)),
-         RUN(bridge()->ui_0BH_SetCurrentDPIStage(5))},
+         RUN(bridge()->set(DeviceBridge::Set::CurrentDPIStage, {5}))},
         {"ui_0DH_SetKeyMatrix", RUN(ui_0DH_SetKeyMatrix(numbers(0xD0, 512))),
-         RUN(bridge()->ui_0DH_SetKeyMatrix(numbers(0xD0, 512)))},
+         RUN(bridge()->set(DeviceBridge::Set::KeyMatrix, {}, numbers(0xD0, 512)))},
         {"ui_0DH_SetRGBLedEffect", RUN(ui_0DH_SetRGBLedEffect(3, 0xD2, 0xD3, numbers(1, 3))),
-         RUN(bridge()->ui_0DH_SetRGBLedEffect(3, 0xD2, 0xD3, numbers(1, 3)))},
+         RUN(bridge()->set(DeviceBridge::Set::RGBLedEffect, {3, 0xD2, 0xD3}, {}, numbers(1, 3)))},
         {"ui_0EH_SetKeyOnOff", RUN(ui_0EH_SetKeyOnOff(numbers(0xE0, 21))),
-         RUN(bridge()->ui_0EH_SetKeyOnOff(numbers(0xE0, 21)))},
+         RUN(bridge()->set(DeviceBridge::Set::KeyOnOff, {}, numbers(0xE0, 21)))},
         {"ui_10H_SetLED8StageColor", RUN(ui_10H_SetLED8StageColor(1, numbers(0x10, 24))),
-         RUN(bridge()->ui_10H_SetLED8StageColor(1, numbers(0x10, 24)))},
+         RUN(bridge()->set(DeviceBridge::Set::LED8StageColor, {1}, numbers(0x10, 24)))},
         {"ui_11H_SetDPISet",
          RUN(ui_11H_SetDPISet(4, numbers(0x11, 8), QVariantList({100, 200, 300, 400, 0, 0, 0, 0}))),
-         RUN(bridge()->ui_11H_SetDPISet(4, numbers(0x11, 8),
-                                        QVariantList({100, 200, 300, 400, 0, 0, 0, 0})))},
+         RUN(bridge()->set(DeviceBridge::Set::DPISet, {4}, numbers(0x11, 8),
+                           QVariantList({100, 200, 300, 400, 0, 0, 0, 0})))},
         {"ui_12H_SetUserPicture", RUN(ui_12H_SetUserPicture(0x21, 0x22, numbers(0x12, 512))),
-         RUN(bridge()->ui_12H_SetUserPicture(0x21, 0x22, numbers(0x12, 512)))},
+         RUN(bridge()->set(DeviceBridge::Set::UserPicture, {0x21, 0x22}, numbers(0x12, 512)))},
         {"ui_12H_SetKeyMatrix", RUN(ui_12H_SetKeyMatrix(numbers(0x40, 64))),
-         RUN(bridge()->ui_12H_SetKeyMatrix(numbers(0x40, 64)))},
+         RUN(bridge()->set(DeviceBridge::Set::ButtonMatrix, {}, numbers(0x40, 64)))},
         {"ui_13H_SetRecoveryData", RUN(ui_13H_SetRecoveryData()),
-         RUN(bridge()->ui_13H_SetRecoveryData())},
+         RUN(bridge()->set(DeviceBridge::Set::RecoveryData, {}))},
         {"ui_14H_SetColor", RUN(ui_14H_SetColor(0x14, 0x15, 0x16, 0x17)),
-         RUN(bridge()->ui_14H_SetColor(0x14, 0x15, 0x16, 0x17))},
+         RUN(bridge()->set(DeviceBridge::Set::Color, {0x14, 0x15, 0x16, 0x17}))},
         {"ui_80H_GetFWVersion", GET(ui_80H_GetFWVersion()), GET(bridge()->ui_80H_GetFWVersion())},
         {"ui_81H_GetReportRate", GET(ui_81H_GetReportRate()),
          GET(bridge()->ui_81H_GetReportRate())},

@@ -1,34 +1,33 @@
 #pragma once
 
-#include "hiddevicecommands.h"
-
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 
 class Hid_Thread;
 class ProfileStore;
 
-// Turns the UI's value lists into device commands and back. Every setter keeps a copy of
-// what it sends in the current profile slot first and then sends it, so a failed exchange
-// still leaves the user's choice in the profile; several getters answer from the profile
-// rather than the device.
+// Turns the UI's value lists into device commands and back, straight onto the transport's
+// hid_ commands. Every set operation is one row of a table (devicebridge.cpp): the profile
+// key it keeps, the payload length, the conversion of the page's values to bytes and the
+// Hid_Thread command it calls. One generic function keeps the value in the current profile
+// slot first and then sends, so a failed exchange still leaves the user's choice in the
+// profile. Several getters answer from the profile rather than the device.
 //
 // Works without a profile store (nothing is kept, getters give their defaults) and without
-// a transport (nothing is sent, device reads give their presets).
+// a transport (nothing is sent, device reads give their presets; the mouse is then taken as
+// the current device, the record the transport starts with).
 class DeviceBridge : public QObject
 {
     Q_OBJECT
 public:
     explicit DeviceBridge(ProfileStore* profiles, QObject* parent = nullptr);
 
-    // The transport the commands go to; nullptr detaches it.
-    void setHid(Hid_Thread* hid);
-    // Replaces the transport by another command sink (not owned); nullptr restores the
-    // transport.
-    void setCommands(DeviceCommands* commands);
-    DeviceCommands* commands() const { return m_commands; }
+    // The transport the commands go to (not owned); nullptr detaches it.
+    void setHid(Hid_Thread* hid) { m_hid = hid; }
+    Hid_Thread* hid() const { return m_hid; }
 
     // --- list and byte conversions ---
     // Fills buf[0..size) from the list: each entry as an integer (numeric text by its
@@ -40,27 +39,36 @@ public:
     // the index of stage 2k+1 in its low nibble and of stage 2k+2 in its high nibble.
     static void packStageIndexes(uchar* buf);
 
-    // --- set operations ---
-    void ui_01H_SetReportRate(uchar rate);
+    // --- set operations: one row each ---
+    // Beside each, the view host's slot that runs it.
+    enum class Set {
+        ReportRate,            // ui_01H_SetReportRate
+        KeyboardOption,        // ui_03H_SetKeyboardoption (keyboard)
+        ButtonSensitivity,     // ui_04H_SetButtonSensitivity (keyboard)
+        ControlIndicatorLight, // ui_07H_SetControlIndicatorLight (keyboard)
+        LEDType,               // ui_08H_SetLEDType (keyboard)
+        KeyboardMode,          // ui_09H_SetKeyboardMode (keyboard)
+        CurrentDPIStage,       // ui_0BH_SetCurrentDPIStage
+        KeyMatrix,             // ui_0DH_SetKeyMatrix (keyboard: 128 keys)
+        RGBLedEffect,          // ui_0DH_SetRGBLedEffect (mouse: lighting effect)
+        KeyOnOff,              // ui_0EH_SetKeyOnOff (keyboard)
+        LED8StageColor,        // ui_10H_SetLED8StageColor
+        DPISet,                // ui_11H_SetDPISet
+        UserPicture,           // ui_12H_SetUserPicture (keyboard)
+        ButtonMatrix,          // ui_12H_SetKeyMatrix (mouse: 16 buttons)
+        RecoveryData,          // ui_13H_SetRecoveryData (keyboard)
+        Color,                 // ui_14H_SetColor (keyboard)
+    };
+    // Runs the row of `op`: keeps what the row keeps in the current profile slot, converts
+    // `list` into the row's payload and calls its hid_ command with `params` (the
+    // operation's byte parameters in call order). `record` is the page's own record a row
+    // keeps without sending it (11H's resolution values, 0DH's control settings).
+    void set(Set op, std::initializer_list<uchar> params, const QVariantList& list = {},
+             const QVariant& record = {});
+
+    // Switches the profile slot; not a set row: it keeps nothing, and only the keyboard is
+    // told (02H). The mouse learns of a switch through the settings the pages apply after.
     void ui_02H_SetCurrentProfile(int profile);
-    void ui_03H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3, uchar byte4);
-    void ui_04H_SetButtonSensitivity(uchar sens1, uchar sens2, uchar sens3, uchar sens4);
-    void ui_07H_SetControlIndicatorLight(uchar effect, uchar frequenty);
-    void ui_08H_SetLEDType(uchar option, uchar effect, uchar speed, uchar light, uchar color,
-                           uchar direction);
-    void ui_09H_SetKeyboardMode(uchar mode);
-    void ui_0BH_SetCurrentDPIStage(uchar dpiStage);
-    void ui_0DH_SetKeyMatrix(const QVariantList& src512);
-    void ui_0DH_SetRGBLedEffect(uchar effect, uchar option1, uchar option2,
-                                const QVariantList& configs);
-    void ui_0EH_SetKeyOnOff(const QVariantList& src21);
-    void ui_10H_SetLED8StageColor(uchar type, const QVariantList& src24);
-    void ui_11H_SetDPISet(uchar dpiStage, const QVariantList& src8,
-                          const QVariantList& valueForIndex);
-    void ui_12H_SetUserPicture(uchar index, uchar option, const QVariantList& src512);
-    void ui_12H_SetKeyMatrix(const QVariantList& src64);
-    void ui_13H_SetRecoveryData();
-    void ui_14H_SetColor(uchar index, uchar rValue, uchar gValue, uchar bValue);
 
     // --- get operations ---
     QString ui_80H_GetFWVersion();
@@ -85,15 +93,18 @@ public:
     QVariant getSensorType();
     bool chkIsLogoLedWork();
 
+    // The device record the commands address: 0 keyboard, 1 mouse.
+    uint currentDevice() const;
+
 private:
     void store(const QString& key, const QVariant& value);
     QVariant stored(const QString& key, const QVariant& defaultValue = QVariant()) const;
     QVariantList storedStrings(const QString& key) const;
     QVariantList storedUnsigned(const QString& key) const;
-    // Stores list entries 4n..4n+3 under prefix + n for n = 0..groups-1.
-    void storeGroupsOfFour(const QString& prefix, const QVariantList& list, int groups);
+    // A bulk read of n bytes into a zeroed buffer (left zero without a transport).
+    QVariantList readBytes(int n, void (Hid_Thread::*read)(uchar*));
+    QVariantList readBytes(int n, uchar param, void (Hid_Thread::*read)(uchar, uchar*));
 
     ProfileStore* m_profiles = nullptr;
-    HidDeviceCommands m_hidCommands;
-    DeviceCommands* m_commands = &m_hidCommands;
+    Hid_Thread* m_hid = nullptr;
 };

@@ -236,7 +236,7 @@ bool ProfileApplier::applySensor(const SettingsDocument& s, QString* error)
     const QVariantList values =
         m_tables.eightValues(s.value(QStringLiteral("sensor/dpi_Q7")).toList());
     const QVariantList codes = m_tables.dpiCodes(type, values);
-    if (!run([&] { bridge.ui_11H_SetDPISet(stages, codes, values); }, 1,
+    if (!run([&] { bridge.set(DeviceBridge::Set::DPISet, {stages}, codes, values); }, 1,
              QStringLiteral("the DPI values"), error))
         return false;
     say(QStringLiteral("DPI values: %1 (%2 stages, sensor %3; 11H)")
@@ -245,15 +245,18 @@ bool ProfileApplier::applySensor(const SettingsDocument& s, QString* error)
             .arg(type));
 
     const QVariantList colours = s.value(colourKey).toList();
-    if (!run([&] { bridge.ui_10H_SetLED8StageColor(logoLed ? 2 : 1, colours); }, 1,
-             QStringLiteral("the DPI colours"), error))
+    if (!run(
+            [&] {
+                bridge.set(DeviceBridge::Set::LED8StageColor, {uchar(logoLed ? 2 : 1)}, colours);
+            },
+            1, QStringLiteral("the DPI colours"), error))
         return false;
     say(logoLed ? QStringLiteral("DPI colours: colour numbers %1 (10H type 2)").arg(joined(colours))
                 : QStringLiteral("DPI colours: %1 (10H type 1)").arg(joined(colours)));
 
     const int rate =
         m_tables.reportRateCode(s.value(QStringLiteral("sensor/reportRate_Q7"), 0).toUInt() & 0xFF);
-    if (!run([&] { bridge.ui_01H_SetReportRate(uchar(rate)); }, 1,
+    if (!run([&] { bridge.set(DeviceBridge::Set::ReportRate, {uchar(rate)}); }, 1,
              QStringLiteral("the report rate"), error))
         return false;
     say(QStringLiteral("report rate: %1 Hz (01H)").arg(rate > 0 ? 1000 / rate : 0));
@@ -295,7 +298,7 @@ bool ProfileApplier::applySensor(const SettingsDocument& s, QString* error)
 
     const int stored = int(s.value(QStringLiteral("sensor/stage_Q7"), 0).toUInt() & 0xFF);
     const int stage = qBound(0, stored - 1, 7) + 1;
-    if (!run([&] { bridge.ui_0BH_SetCurrentDPIStage(uchar(stage)); }, 1,
+    if (!run([&] { bridge.set(DeviceBridge::Set::CurrentDPIStage, {uchar(stage)}); }, 1,
              QStringLiteral("the current DPI stage"), error))
         return false;
     say(QStringLiteral("current DPI stage: %1 (0BH)").arg(stage));
@@ -307,7 +310,7 @@ bool ProfileApplier::applyLighting(const SettingsDocument& s, QString* error)
     DeviceBridge bridge(nullptr);
     bridge.setHid(&m_hid);
     const QVariantList colours = s.value(QStringLiteral("color_Q7/type0")).toList();
-    if (!run([&] { bridge.ui_10H_SetLED8StageColor(0, colours); }, 1,
+    if (!run([&] { bridge.set(DeviceBridge::Set::LED8StageColor, {0}, colours); }, 1,
              QStringLiteral("the lighting colours"), error))
         return false;
     say(QStringLiteral("lighting colours: %1 (10H type 0)").arg(joined(colours)));
@@ -321,8 +324,9 @@ bool ProfileApplier::applyLighting(const SettingsDocument& s, QString* error)
     // The record is passed along but not kept: the bridge has no profile here.
     if (!run(
             [&] {
-                bridge.ui_0DH_SetRGBLedEffect(uchar(sent[0].toInt()), uchar(sent[1].toInt()),
-                                              uchar(sent[2].toInt()), stored);
+                bridge.set(DeviceBridge::Set::RGBLedEffect,
+                           {uchar(sent[0].toInt()), uchar(sent[1].toInt()), uchar(sent[2].toInt())},
+                           {}, stored);
             },
             1, QStringLiteral("the lighting effect"), error))
         return false;
@@ -426,8 +430,8 @@ bool ProfileApplier::applyButtons(const SettingsDocument& s, QString* error)
 
     DeviceBridge bridge(nullptr);
     bridge.setHid(&m_hid);
-    if (!run([&] { bridge.ui_12H_SetKeyMatrix(codes); }, 1, QStringLiteral("the button functions"),
-             error))
+    if (!run([&] { bridge.set(DeviceBridge::Set::ButtonMatrix, {}, codes); }, 1,
+             QStringLiteral("the button functions"), error))
         return false;
     say(QStringLiteral("button functions: %1 buttons (12H)").arg(kButtons));
     return true;

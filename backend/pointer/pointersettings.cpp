@@ -1,5 +1,6 @@
 #include "pointersettings.h"
 
+#include "hid_thread.h"
 #include "pointersystem.h"
 #include "profilestore.h"
 
@@ -47,16 +48,6 @@ PointerSettings::PointerSettings(ProfileStore* profiles, PointerSystem* system,
 
 PointerSettings::~PointerSettings() = default;
 
-void PointerSettings::setHid(Hid_Thread* hid)
-{
-    m_hidCommands.setHid(hid);
-}
-
-void PointerSettings::setCommands(DeviceCommands* commands)
-{
-    m_commands = commands ? commands : &m_hidCommands;
-}
-
 int PointerSettings::speedForStep(uint step)
 {
     step = clampStep(step);
@@ -95,18 +86,20 @@ void PointerSettings::setScrollPinSwap(bool isSwap)
         m_profiles->setValue(kScrollSwapKey, isSwap);
 
     uchar type = 0, option1 = 0, option2 = 0;
-    m_commands->hid_83H_GetFunctionOption(type, option1, option2);
+    if (m_hid)
+        m_hid->hid_83H_GetFunctionOption(type, option1, option2);
     // The rate read keeps the preset 0 when it fails, and 0 is no rate code; with no answer
     // (no mouse, transport busy) the function-option read has given zeros too. Writing
     // those back would reset the mouse's sensor type and rate, so nothing is sent then.
     uchar rate = 0;
-    m_commands->hid_81H_GetReportRate(rate);
+    if (m_hid)
+        m_hid->hid_81H_GetReportRate(rate);
     if (rate == 0) {
         qDebug() << "setScrollPinSwap Failed";
         return;
     }
     option1 = uchar((option1 & ~kWheelSwapBit) | (isSwap ? kWheelSwapBit : 0));
-    m_commands->hid_03H_SetFunctionOption(type, rate, option1, option2);
+    m_hid->hid_03H_SetFunctionOption(type, rate, option1, option2);
 }
 
 bool PointerSettings::getScrollPinSwap()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "hiddevicecommands.h"
 #include "pointersystem.h"
 
 #include <QObject>
@@ -36,9 +35,8 @@ public:
                     QObject* parent = nullptr);
     ~PointerSettings() override;
 
-    void setHid(Hid_Thread* hid);
-    // Replaces the transport by another command sink (not owned); nullptr restores it.
-    void setCommands(DeviceCommands* commands);
+    // The transport the wheel switch goes to (not owned); nullptr detaches it.
+    void setHid(Hid_Thread* hid) { m_hid = hid; }
     PointerSystem* system() const { return m_system.get(); }
 
     // Slider step (clamped to 0..10) to the session's value.
@@ -76,8 +74,7 @@ private:
     ProfileStore* m_profiles = nullptr;
     std::unique_ptr<PointerSystem> m_system;
     MessageSource m_messages;
-    HidDeviceCommands m_hidCommands;
-    DeviceCommands* m_commands = &m_hidCommands;
+    Hid_Thread* m_hid = nullptr;
     // Whether the last change of each setting this run was applied.
     QHash<int, bool> m_applied;
 };

@@ -1,5 +1,7 @@
 // Device-operation bridge and pointer settings: the view host's slots forward to
-// DeviceBridge and PointerSettings.
+// DeviceBridge and PointerSettings. A set slot names its row of the bridge's table and hands
+// over its arguments in order: the bytes, the list the payload comes from, and the page's
+// record where the row keeps one.
 #include "apconfigstore.h"
 #include "connectionstatus.h"
 #include "desktoppointersystem.h"
@@ -65,7 +67,7 @@ QString myQQuickView::connectionState() const
 void myQQuickView::ui_01H_SetReportRate(uchar rate)
 {
     Q7_CALL_OR_LATER(ui_01H_SetReportRate(rate));
-    m_bridge->ui_01H_SetReportRate(rate);
+    m_bridge->set(DeviceBridge::Set::ReportRate, {rate});
 }
 
 void myQQuickView::ui_02H_SetCurrentProfile(QVariant profile)
@@ -78,93 +80,93 @@ void myQQuickView::ui_02H_SetCurrentProfile(QVariant profile)
 void myQQuickView::ui_03H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3, uchar byte4)
 {
     Q7_CALL_OR_LATER(ui_03H_SetKeyboardoption(byte1, byte2, byte3, byte4));
-    m_bridge->ui_03H_SetKeyboardoption(byte1, byte2, byte3, byte4);
+    m_bridge->set(DeviceBridge::Set::KeyboardOption, {byte1, byte2, byte3, byte4});
 }
 
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1, uchar sens2, uchar sens3, uchar sens4)
 {
     Q7_CALL_OR_LATER(ui_04H_SetButtonSensitivity(sens1, sens2, sens3, sens4));
-    m_bridge->ui_04H_SetButtonSensitivity(sens1, sens2, sens3, sens4);
+    m_bridge->set(DeviceBridge::Set::ButtonSensitivity, {sens1, sens2, sens3, sens4});
 }
 
 void myQQuickView::ui_07H_SetControlIndicatorLight(uchar effect, uchar frequenty)
 {
     Q7_CALL_OR_LATER(ui_07H_SetControlIndicatorLight(effect, frequenty));
-    m_bridge->ui_07H_SetControlIndicatorLight(effect, frequenty);
+    m_bridge->set(DeviceBridge::Set::ControlIndicatorLight, {effect, frequenty});
 }
 
 void myQQuickView::ui_08H_SetLEDType(uchar option, uchar effect, uchar speed, uchar light,
                                      uchar color, uchar direction)
 {
     Q7_CALL_OR_LATER(ui_08H_SetLEDType(option, effect, speed, light, color, direction));
-    m_bridge->ui_08H_SetLEDType(option, effect, speed, light, color, direction);
+    m_bridge->set(DeviceBridge::Set::LEDType, {option, effect, speed, light, color, direction});
 }
 
 void myQQuickView::ui_09H_SetKeyboardMode(uchar mode)
 {
     Q7_CALL_OR_LATER(ui_09H_SetKeyboardMode(mode));
-    m_bridge->ui_09H_SetKeyboardMode(mode);
+    m_bridge->set(DeviceBridge::Set::KeyboardMode, {mode});
 }
 
 void myQQuickView::ui_0BH_SetCurrentDPIStage(uchar dpiStage)
 {
     Q7_CALL_OR_LATER(ui_0BH_SetCurrentDPIStage(dpiStage));
-    m_bridge->ui_0BH_SetCurrentDPIStage(dpiStage);
+    m_bridge->set(DeviceBridge::Set::CurrentDPIStage, {dpiStage});
 }
 
 void myQQuickView::ui_0DH_SetKeyMatrix(QVariantList src512)
 {
     Q7_CALL_OR_LATER(ui_0DH_SetKeyMatrix(src512));
-    m_bridge->ui_0DH_SetKeyMatrix(src512);
+    m_bridge->set(DeviceBridge::Set::KeyMatrix, {}, src512);
 }
 
 void myQQuickView::ui_0DH_SetRGBLedEffect(uchar effect, uchar option1, uchar option2,
                                           QVariantList configs)
 {
     Q7_CALL_OR_LATER(ui_0DH_SetRGBLedEffect(effect, option1, option2, configs));
-    m_bridge->ui_0DH_SetRGBLedEffect(effect, option1, option2, configs);
+    m_bridge->set(DeviceBridge::Set::RGBLedEffect, {effect, option1, option2}, {}, configs);
 }
 
 void myQQuickView::ui_0EH_SetKeyOnOff(QVariantList src21)
 {
     Q7_CALL_OR_LATER(ui_0EH_SetKeyOnOff(src21));
-    m_bridge->ui_0EH_SetKeyOnOff(src21);
+    m_bridge->set(DeviceBridge::Set::KeyOnOff, {}, src21);
 }
 
 void myQQuickView::ui_10H_SetLED8StageColor(uchar type, QVariantList src24)
 {
     Q7_CALL_OR_LATER(ui_10H_SetLED8StageColor(type, src24));
-    m_bridge->ui_10H_SetLED8StageColor(type, src24);
+    m_bridge->set(DeviceBridge::Set::LED8StageColor, {type}, src24);
 }
 
 void myQQuickView::ui_11H_SetDPISet(uchar dpiStage, QVariantList src8, QVariantList valueForIndex)
 {
     Q7_CALL_OR_LATER(ui_11H_SetDPISet(dpiStage, src8, valueForIndex));
-    m_bridge->ui_11H_SetDPISet(dpiStage, src8, valueForIndex);
+    m_bridge->set(DeviceBridge::Set::DPISet, {dpiStage}, src8, valueForIndex);
 }
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src512)
 {
     Q7_CALL_OR_LATER(ui_12H_SetUserPicture(index, option, src512));
-    m_bridge->ui_12H_SetUserPicture(index, option, src512);
+    m_bridge->set(DeviceBridge::Set::UserPicture, {index, option}, src512);
 }
 
 void myQQuickView::ui_12H_SetKeyMatrix(QVariantList src64)
 {
     Q7_CALL_OR_LATER(ui_12H_SetKeyMatrix(src64));
-    m_bridge->ui_12H_SetKeyMatrix(src64);
+    m_bridge->set(DeviceBridge::Set::ButtonMatrix, {}, src64);
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
 {
     Q7_CALL_OR_LATER(ui_13H_SetRecoveryData());
-    m_bridge->ui_13H_SetRecoveryData();
+    m_bridge->set(DeviceBridge::Set::RecoveryData, {});
 }
 
 void myQQuickView::ui_14H_SetColor(uchar index, uchar rValue, uchar gValue, uchar bValue)
 {
     Q7_CALL_OR_LATER(ui_14H_SetColor(index, rValue, gValue, bValue));
-    m_bridge->ui_14H_SetColor(index, rValue, gValue, bValue);
+    m_bridge->set(DeviceBridge::Set::Color, {index, rValue, gValue, bValue});
 }
 
 QString myQQuickView::ui_80H_GetFWVersion()
