@@ -5,7 +5,6 @@
 // its event loop (a device read, a box) do not run inside it.
 #include "atomicfile.h"
 #include "backgroundwriter.h"
-#include "connectionstatus.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
 #include "profilestore.h"
@@ -144,7 +143,6 @@ private slots:
     void pageActionWritesEachFileOnce();
     void callsArrivingInsideACallWait_data();
     void callsArrivingInsideACallWait();
-    void failureToldAfterTheCall();
 
 private:
     QString slotPath(int i) const
@@ -545,25 +543,6 @@ void TestBatchedWrites::callsArrivingInsideACallWait()
         QTRY_VERIFY(!f.view->profiles()->hasUnwrittenChanges());
         QCOMPARE(readAll(QStringLiteral("modules/setting/p1.bin")), slotBefore);
     }
-}
-
-// A failure told while a call waits (here: in the event loop of the question's box) is shown
-// once that call has ended, not on top of it.
-void TestBatchedWrites::failureToldAfterTheCall()
-{
-    ViewFixture f;
-    QVERIFY(f.setUp());
-    int warningsWhileOpen = -1;
-    f.dialogs.whileOpen = [&] {
-        QVERIFY(QMetaObject::invokeMethod(f.view->connectionStatus(), "saveFailed",
-                                          Q_ARG(QString, QStringLiteral("/ro/p1.bin"))));
-        waitInNestedLoop();
-        warningsWhileOpen = f.dialogs.warnings;
-    };
-    f.run(QStringLiteral("ui_View.askUnapplied('leave?')"));
-    QCOMPARE(warningsWhileOpen, 0);
-    QTRY_COMPARE(f.dialogs.warnings, 1);
-    QVERIFY(f.dialogs.lastText.contains(QStringLiteral("/ro/p1.bin")));
 }
 
 QTEST_MAIN(TestBatchedWrites)

@@ -26,24 +26,17 @@ void myQQuickView::initDevice()
     // Settings that did not reach the disk are told too, once per burst.
     connect(m_profiles, &ProfileStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     connect(m_apConfig, &ApConfigStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
-    // Queued: the box waits for the user, and must not do so inside the code that failed,
-    // nor inside a call of the documents that waits for the mouse (its answer could not
-    // end the call while the box is open). In the language chosen when the box shows.
+    // Queued: the box waits for the user, and must not do so inside the code that failed.
+    // In the language chosen when the box shows.
     connect(
         m_connection, &ConnectionStatus::failureToTell, this,
         [this](ConnectionStatus::Failure failure, const QString& detail) {
-            const auto tell = [this, failure, detail] {
-                const QString file = failure == ConnectionStatus::Failure::LanguageRefused
-                                         ? m_localization->loadedFile()
-                                         : detail;
-                const ConnectionStatus::Message m =
-                    ConnectionStatus::message(failure, file, messageTexts());
-                Dialogs::instance().warning(nullptr, m.title, m.text);
-            };
-            if (m_callDepth > 0)
-                runLater("failureToTell", tell);
-            else
-                tell();
+            const QString file = failure == ConnectionStatus::Failure::LanguageRefused
+                                     ? m_localization->loadedFile()
+                                     : detail;
+            const ConnectionStatus::Message m =
+                ConnectionStatus::message(failure, file, messageTexts());
+            Dialogs::instance().warning(nullptr, m.title, m.text);
         },
         Qt::QueuedConnection);
     attachHid();
