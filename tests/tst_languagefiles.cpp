@@ -20,7 +20,7 @@ QString shippedFolder()
 
 // Texts the documents address: 1..114 from the built-in list, 115 and 116 the DPI labels,
 // then the texts added after them (connection, hover and box texts, accessible names).
-constexpr int kTextCount = 215;
+constexpr int kTextCount = 217;
 // Button slots the mouse has; the others stay empty so the button page hides them.
 const QList<int> kMouseSlots = {0, 1, 2, 3, 4, 5, 6, 14, 15};
 

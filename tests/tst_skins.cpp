@@ -55,6 +55,7 @@ const Picture kPictures[] = {
     {"list_center/fnCommonBackground", 720, 390},
     {"model_ms/model_Q7_KeyDefine", 102, 191},
     {"model_ms/model_Q7_Color", 102, 191},
+    {"model_ms/model_Q7_Color_unlit", 102, 191},
     {"common/slider_BASE", 151, 23},
     {"common/slider_FILLER_0", 21, 21},
     {"common/slider_FILLER_1", 21, 21},

@@ -359,6 +359,14 @@ ADDED = [
     ("Try the virtual mouse", "试用虚拟鼠标", "試用虛擬滑鼠", "Virtuelle Maus ausprobieren",
      "Essayer la souris virtuelle"),
     ("Quit", "退出", "結束", "Beenden", "Quitter"),
+    # 216: said beside the red mark under the action list while a macro is recorded
+    ("RECORDING", "正在录制", "正在錄製", "AUFNAHME", "ENREGISTREMENT"),
+    # 217: the unapplied-changes question for the settings panel; %1 what is about to
+    # happen (204)
+    ("The settings hold changes that are not stored yet. %1",
+     "设置中有尚未保存的更改。%1", "設定中有尚未儲存的變更。%1",
+     "Die Einstellungen enthalten noch nicht gespeicherte Änderungen. %1",
+     "Les réglages contiennent des modifications pas encore enregistrées. %1"),
 ]
 
 # msg/0..5: macro too long (title, text); unreadable picture (title, text followed by the

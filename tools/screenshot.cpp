@@ -66,6 +66,8 @@ int main(int argc, char** argv)
             QMetaObject::invokeMethod(settings, "chooseLanguage", Q_ARG(QVariant, language));
         if (size >= 0)
             QMetaObject::invokeMethod(settings, "chooseSize", Q_ARG(QVariant, size));
+        // Chosen for the picture, not changes of a user's: no mark of unstored settings.
+        QMetaObject::invokeMethod(settings, "markApplied");
     }
     QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
     QTest::qWait(3000);

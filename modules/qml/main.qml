@@ -53,6 +53,7 @@ Item {
     property string sourceFnCommonBackground: skinFolder + "/list_center/fnCommonBackground.png"
     property string sourceModel_Q7_KeyDefine: skinFolder + "/model_ms/model_Q7_KeyDefine.png"
     property string sourceModel_Q7_Color: skinFolder + "/model_ms/model_Q7_Color.png"
+    property string sourceModel_Q7_Color_Unlit: skinFolder + "/model_ms/model_Q7_Color_unlit.png"
     readonly property string commonFolder: skinFolder + "/common/"
     property string sourceSlider: commonFolder + "slider_BASE.png"
     property string sourceSliderFiller0: commonFolder + "slider_FILLER_0.png"
@@ -152,6 +153,25 @@ Item {
         return true
     }
 
+    // The close button and the window manager's close (Alt+F4) both come here: what the pages
+    // and the settings panel hold but have not applied is asked about first, and a
+    // cancelled question keeps the window. `closeApproved` lets the window go when the close
+    // animation ends.
+    property bool closeApproved: false
+    property bool closeAsked: false
+    function requestClose() {
+        if (closeApproved || closeAsked)
+            return
+        closeAsked = true
+        var question = Texts.get(globalSetting_stringList, 204, "Apply them before closing?")
+        var go = main_Q7.settleUnapplied(question) && _Page_Globalsetting.settleUnapplied(question)
+        closeAsked = false
+        if (!go)
+            return
+        closeApproved = true
+        closeAnimation.restart()
+    }
+
     function setSkin() {
         downItem.setSkin()
         main_Q7.setSkin()
@@ -238,13 +258,12 @@ Item {
         objectName: "upItem"
         x: 0
         y: -600
+        settingsUnapplied: _Page_Globalsetting.hasUnapplied
         onBtnClicked: function(btnIndex) {
             if (btnIndex === 0)
                 isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1 && !closeAnimation.running
-                     && main_Q7.settleUnapplied(
-                         Texts.get(globalSetting_stringList, 204, "Apply them before closing?")))
-                closeAnimation.restart() // a second click must not stop it, which would close at once
+            else if (btnIndex === 1)
+                mainIten.requestClose()
         }
         onIsGlobalSettingSelectChanged: {
             if (isGlobalSettingSelect)

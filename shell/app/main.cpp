@@ -11,6 +11,7 @@
 #include "myqquickview.h"
 #include "noticereceiver.h"
 #include "profilechangenotice.h"
+#include "programicon.h"
 #include "runtimefolder.h"
 #include "startupreport.h"
 #include "ui_controler.h"
@@ -187,6 +188,12 @@ int main(int argc, char* argv[])
                                               : new QCoreApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("q7config"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    if (gui) {
+        // Every window of the program (the main one, the waiting one, boxes) carries the
+        // icon; the desktop file name lets task bars match the windows to the menu entry.
+        QGuiApplication::setWindowIcon(programIcon());
+        QGuiApplication::setDesktopFileName(QStringLiteral("q7config"));
+    }
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configures the Q7 USB gaming mouse."));

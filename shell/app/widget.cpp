@@ -7,6 +7,8 @@
 #include "ui_controler.h"
 #include "userevent.h"
 
+#include <QCloseEvent>
+#include <QQuickItem>
 #include <QScopedValueRollback>
 
 Widget::Widget(QWidget* parent, const QUrl& uiSource) : QWidget(parent)
@@ -86,6 +88,23 @@ void Widget::onDeviceChange()
 {
     // start() restarts a running timer, so a burst of notifications gives one check.
     pollTimer.start();
+}
+
+void Widget::closeEvent(QCloseEvent* event)
+{
+    QObject* root = controller && controller->view ? controller->view->rootObject() : nullptr;
+    // Documents without the close request (failed to load, or an older --ui-dir) and a
+    // window not shown yet close at once; so does the close the documents asked for.
+    const bool asks = root && isVisible() &&
+                      root->metaObject()->indexOfMethod("requestClose()") >= 0 &&
+                      !root->property("closeApproved").toBool();
+    if (!asks) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    // Queued: the question box must not run inside the window system's close request.
+    QMetaObject::invokeMethod(root, "requestClose", Qt::QueuedConnection);
 }
 
 void Widget::customEvent(QEvent* event)

@@ -58,6 +58,10 @@ signals:
 
 protected:
     void customEvent(QEvent* event) override;
+    // A close the documents did not approve (the window manager's, Alt+F4) is turned into
+    // the close button's: the documents ask about unapplied changes, and close the window
+    // themselves through the controller when the user lets them.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::unique_ptr<DeviceWatcher> m_watcher;

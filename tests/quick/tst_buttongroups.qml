@@ -60,11 +60,14 @@ SceneStandIn {
             compare(group4.cellAt(2).label, "500")
         }
 
-        function test_group4HoverLightsCell() {
+        // Hover marks a cell without giving it the lit picture of the current one.
+        function test_group4HoverMarksCell() {
             var cell = group4.cellAt(3)
             mouseMove(cell, 5, 5)
-            compare(cellPicture(group4, 3), mainIten.sourceBtnGroup_FILLER_1)
+            verify(findChild(cell, "hoverMark").visible)
+            compare(cellPicture(group4, 3), mainIten.sourceBtnGroup_FILLER_0)
             mouseMove(mainIten, 999, 599)
+            verify(!findChild(cell, "hoverMark").visible)
             compare(cellPicture(group4, 3), mainIten.sourceBtnGroup_FILLER_0)
         }
 

@@ -146,8 +146,7 @@ Item {
                 width: 77
                 height: 19
                 fillMode: Image.Pad
-                source: cellArea.containsMouse || current ? mainIten.sourceBtnGroup2_FILLER_1
-                                                          : mainIten.sourceBtnGroup2_FILLER_0
+                source: current ? mainIten.sourceBtnGroup2_FILLER_1 : mainIten.sourceBtnGroup2_FILLER_0
 
                 Accessible.role: Accessible.Button
                 Accessible.name: colorGroup.cellName + " " + (index + 1)
@@ -169,6 +168,10 @@ Item {
                                   : [clrR, clrG, clrB]
                         return Qt.rgba(rgb[0] / 255, rgb[1] / 255, rgb[2] / 255, 1)
                     }
+                }
+                HoverMark {
+                    objectName: "hoverMark"
+                    shown: cellArea.containsMouse && !cell.current
                 }
                 MouseArea {
                     id: cellArea

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../basic/Texts.js" as Texts
+import "../common"
 
 // Function menu: four buttons that choose the page. A click on the current button chooses
 // none.
@@ -67,8 +68,14 @@ Item {
                     ? Texts.get(globalSetting_stringList, 197, "Holds changes not applied") : ""
 
                 Image {
+                    objectName: "buttonPicture"
                     anchors.fill: parent
-                    source: buttonArea.containsMouse ? sourceListFnBtn_1 : sourceListFnBtn_0
+                    source: fnButton.isCurrent ? sourceListFnBtn_1 : sourceListFnBtn_0
+                }
+                HoverMark {
+                    objectName: "hoverMark"
+                    anchors.margins: 2
+                    shown: buttonArea.containsMouse && !fnButton.isCurrent
                 }
                 Image {
                     id: icon

@@ -113,10 +113,19 @@ Image {
                 Accessible.description: unapplied ? str(197, "Holds changes not applied") : ""
                 Accessible.onPressAction: menuProf.selectRow(index)
 
+                HoverMark {
+                    objectName: "hoverMark"
+                    anchors.topMargin: 2
+                    anchors.bottomMargin: 2
+                    anchors.leftMargin: -4
+                    anchors.rightMargin: -8
+                    shown: rowArea.containsMouse && menuProf.currentIndex !== index
+                }
                 Image {
                     id: marker
+                    objectName: "marker"
                     anchors.verticalCenter: parent.verticalCenter
-                    source: (menuProf.currentIndex === index || rowArea.containsMouse) ? sourceFW1 : sourceFW0
+                    source: menuProf.currentIndex === index ? sourceFW1 : sourceFW0
                 }
                 Text {
                     textFormat: Text.PlainText

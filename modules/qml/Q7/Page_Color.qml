@@ -86,9 +86,26 @@ DevicePage {
         function onEmptyAreaPressed() { _Palette.setTextInputFocus(false) }
     }
 
+    // The colour the picture shows for effects that use the colours: the chosen entry's.
+    // The revision follows every change of the entries, which the list model does not
+    // report to a binding by itself.
+    property int paletteRevision: 0
+    readonly property var chosenRgb: paletteRevision >= 0
+                                     ? _Palette.shownRGB(Math.max(0, _Palette.currentIndex)) : []
+    Connections {
+        target: _Palette.modColors
+        function onDataChanged() { pageColor.paletteRevision++ }
+    }
+
     Model_Color_Q7 {
+        objectName: "lightingPicture"
         x: 70
         y: 90
+        isOn: pageColor.isLedOn
+        look: pageColor.effect.look
+        rgb: pageColor.chosenRgb
+        level: pageColor.effect.brightness ? brightness_Slider.shownIndex / 7 : 1
+        period: Tables.lookPeriod(pageColor.effect, speed_Slider.shownIndex)
     }
 
     Image {
@@ -117,6 +134,7 @@ DevicePage {
             id: speed_Slider
             objectName: "speed_Slider"
             currentIndex: 4
+            showsValue: true
             accessibleName: globalSetting_stringList[3] || "SPEED"
         }
     }
@@ -132,6 +150,7 @@ DevicePage {
             id: brightness_Slider
             objectName: "brightness_Slider"
             currentIndex: 7
+            showsValue: true
             accessibleName: globalSetting_stringList[4] || "BRIGHTNESS"
         }
     }

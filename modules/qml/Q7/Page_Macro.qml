@@ -244,6 +244,8 @@ DevicePage {
         if (name === undefined)
             return
         md_MacroActions.append({ textX: name, textR: isDown ? downField : upField })
+        // The newest line stays in sight while the keys arrive.
+        fl_MacroActions.lvItems.positionViewAtEnd()
         // A full macro stops the recording and keeps what it has: one line more and the
         // library would refuse to save any of it.
         if (md_MacroActions.count >= maxActions) {
@@ -393,6 +395,49 @@ DevicePage {
         mdItems: md_MacroActions
         accessibleName: pageMacro.str(45, "ACTION")
         rowsNamedByLine: true
+    }
+
+    // While recording: a red mark that pulses and the word for it, where the notice of a
+    // recording that stopped by itself appears afterwards.
+    Row {
+        id: recordingMark
+        objectName: "recordingMark"
+        x: fl_MacroActions.x + 2
+        y: fl_MacroActions.y + fl_MacroActions.height + 6
+        spacing: 6
+        visible: pageMacro.isRecordStart
+        Accessible.role: Accessible.StaticText
+        Accessible.name: recordingWord.text
+
+        Rectangle {
+            id: recordingDot
+            objectName: "recordingDot"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 10
+            height: 10
+            radius: 5
+            color: "#FFFF2A2A"
+            border.width: 1
+            border.color: "#FFFF9090"
+            SequentialAnimation on opacity {
+                running: recordingMark.visible
+                loops: Animation.Infinite
+                alwaysRunToEnd: true
+                NumberAnimation { from: 1; to: 0.35; duration: 600; easing.type: Easing.InOutSine }
+                NumberAnimation { from: 0.35; to: 1; duration: 600; easing.type: Easing.InOutSine }
+            }
+        }
+        Text {
+            id: recordingWord
+            objectName: "recordingWord"
+            textFormat: Text.PlainText
+            anchors.verticalCenter: parent.verticalCenter
+            text: pageMacro.str(216, "RECORDING")
+            font.bold: true
+            font.family: globalSetting_fontFamily
+            font.pixelSize: globalSetting_size
+            color: "#FFFF4A4A"
+        }
     }
 
     Text {

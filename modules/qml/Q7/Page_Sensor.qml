@@ -154,6 +154,7 @@ DevicePage {
         stringIndex: 101
         slider.objectName: "cursorSpeed_Slider"
         slider.currentIndex: 5
+        slider.valueText: Tables.cursorSpeedText
     }
     SliderGroup {
         id: verticalScrollSpeedGroup
@@ -161,6 +162,7 @@ DevicePage {
         stringIndex: 102
         slider.objectName: "verticalScrollSpeed_Slider"
         slider.currentIndex: 2
+        slider.valueText: Tables.wheelLinesText
     }
     SliderGroup {
         id: doubleClickSpeedGroup
@@ -168,6 +170,7 @@ DevicePage {
         stringIndex: 103
         slider.objectName: "doubleClickSpeed_Slider"
         slider.currentIndex: 5
+        slider.valueText: Tables.doubleClickText
     }
     readonly property alias cursorSpeed_Slider: cursorSpeedGroup.slider
     readonly property alias verticalScrollSpeed_Slider: verticalScrollSpeedGroup.slider
@@ -227,6 +230,8 @@ DevicePage {
                     Accessible.name: Texts.get(globalSetting_stringList, 154, "Colour number %1").arg(index + 1)
                     Accessible.onPressAction: pageSensor.chooseSwatch(index)
                     Rectangle {
+                        id: swatchFace
+                        objectName: "swatchFace"
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 10
                         width: 20
@@ -234,8 +239,20 @@ DevicePage {
                         color: Qt.rgba(dpiColor_ButtonGroup.color8_RGB[3 * index] / 255,
                                        dpiColor_ButtonGroup.color8_RGB[3 * index + 1] / 255,
                                        dpiColor_ButtonGroup.color8_RGB[3 * index + 2] / 255, 1)
-                        border.width: swatchArea.containsMouse || swatchRow.currentSwatch === index ? 1 : 0
-                        border.color: globalSetting_color
+                        readonly property bool chosen: swatchRow.currentSwatch === index
+                        border.width: chosen ? 2 : swatchArea.containsMouse ? 1 : 0
+                        border.color: chosen ? globalSetting_color : globalSetting_color_enable
+                    }
+                    // The chosen swatch is underlined too: a frame in the highlight colour
+                    // vanishes on a swatch of that colour.
+                    Rectangle {
+                        objectName: "chosenBar"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: swatchFace.y + swatchFace.height + 3
+                        width: swatchFace.width
+                        height: 3
+                        color: globalSetting_color
+                        visible: swatchFace.chosen
                     }
                     MouseArea {
                         id: swatchArea

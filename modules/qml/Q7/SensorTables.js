@@ -94,3 +94,10 @@ function reportRateIndex(code) {
 function reportRateCode(index) {
     return 1 << (3 - index)
 }
+
+// What the pointer sliders' steps 0..10 mean, as the numbers beside them say it: cursor speed
+// by its position 1..11, wheel lines per notch (the step + 1) and the double-click time in ms
+// (900 - 70 x the step), the values the pointer settings apply for each step.
+function cursorSpeedText(step) { return String(step + 1) }
+function wheelLinesText(step) { return String(step + 1) }
+function doubleClickText(step) { return (900 - 70 * step) + " ms" }

@@ -34,6 +34,7 @@ Column {
     Slider_11 {
         id: slider11
         accessibleName: title.text
+        showsValue: true
     }
     // The hover text, drawn over what follows the group.
     Rectangle {

@@ -6,6 +6,8 @@ import "../common"
 Item {
     id: menuUp
     property bool isGlobalSettingSelect: false
+    // The settings panel holds changes not stored yet: a dot on the settings button says so.
+    property bool settingsUnapplied: false
     signal btnClicked(int btnIndex)
 
     width: barPicture.width + 16
@@ -35,7 +37,19 @@ Item {
             Accessible.name: Texts.get(globalSetting_stringList, 133, "Settings")
             Accessible.checkable: true
             Accessible.checked: menuUp.isGlobalSettingSelect
+            Accessible.description: menuUp.settingsUnapplied
+                ? Texts.get(globalSetting_stringList, 197, "Holds changes not applied") : ""
             Accessible.onPressAction: menuUp.openSettings()
+            Rectangle {
+                objectName: "unappliedDot"
+                visible: menuUp.settingsUnapplied
+                x: parent.width - 4
+                y: parent.height - 9
+                width: 7
+                height: 7
+                radius: 3.5
+                color: globalSetting_color
+            }
             MouseArea {
                 id: settingsArea
                 anchors.fill: parent

@@ -60,6 +60,38 @@ Image {
         return _StringList[index]
     }
 
+    // What APPLY would store, and what the configuration held when the panel last read or
+    // stored it: the panel holds changes not stored while the two differ. The revision
+    // follows the text colours, which the list model does not report to a binding itself.
+    property int colorRevision: 0
+    readonly property string pendingConfig: colorRevision >= 0 ? JSON.stringify(apConfigList()) : ""
+    property string appliedConfig: ""
+    readonly property bool hasUnapplied: appliedConfig !== "" && pendingConfig !== appliedConfig
+    function markApplied() {
+        appliedConfig = JSON.stringify(apConfigList())
+    }
+    Connections {
+        target: modColorIndex
+        function onDataChanged() { pageGlobalsetting.colorRevision++ }
+    }
+
+    Accessible.role: Accessible.Pane
+    Accessible.description: hasUnapplied ? (str(197) || "Holds changes not applied") : ""
+
+    // Before the program closes: asks to store what is not stored, to drop it, or to stay.
+    // True when the close may go on.
+    function settleUnapplied(actionText) {
+        if (!hasUnapplied)
+            return true
+        var answer = ui_View.askUnapplied(
+            (str(217) || "The settings hold changes that are not stored yet. %1").arg(actionText))
+        if (answer === 0) {
+            apply()
+            return true
+        }
+        return answer === 1
+    }
+
     // Values read back from the configuration file are strings; saved ones keep their kind.
     function toInt(value, fallback) {
         var n = parseInt(value, 10)
@@ -132,6 +164,7 @@ Image {
         if (config[31] !== undefined && String(config[31]) !== "")
             _Url = String(config[31])
         skinRowVisible = ui_View.getIsSkinShow()
+        markApplied()
     }
 
     function initLanguage() {
@@ -239,7 +272,8 @@ Image {
     // and RESET is not overridden by it afterwards.
     function apply() {
         _fields.commit()
-        ui_View.saveApConfig(apConfigList())
+        if (ui_View.saveApConfig(apConfigList()) !== false)
+            markApplied()
         upItem.isGlobalSettingSelect = false
     }
 

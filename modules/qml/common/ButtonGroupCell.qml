@@ -1,7 +1,7 @@
 import QtQuick 2.15
 
-// One cell of a button group: the group's cell picture, lit while hovered or current, with a
-// centred label in the highlight colour. It reports a click as `activated`.
+// One cell of a button group: the group's cell picture, lit while current and washed while
+// hovered, with a centred label in the highlight colour. It reports a click as `activated`.
 Image {
     id: cell
 
@@ -15,7 +15,7 @@ Image {
 
     width: implicitWidth > 0 ? implicitWidth : 74
     height: implicitHeight > 0 ? implicitHeight : 18
-    source: hovered || current ? mainIten.sourceBtnGroup_FILLER_1 : mainIten.sourceBtnGroup_FILLER_0
+    source: current ? mainIten.sourceBtnGroup_FILLER_1 : mainIten.sourceBtnGroup_FILLER_0
 
     Accessible.role: Accessible.RadioButton
     Accessible.name: accessibleName
@@ -31,6 +31,11 @@ Image {
         font.family: mainIten.globalSetting_fontFamily
         font.pixelSize: cell.labelSize
         color: mainIten.globalSetting_color
+    }
+
+    HoverMark {
+        objectName: "hoverMark"
+        shown: cell.hovered && !cell.current
     }
 
     MouseArea {

@@ -155,6 +155,8 @@ Image {
                 value: control.valueForMenuIndex[modelData] !== undefined
                        ? control.valueForMenuIndex[modelData] : 0
                 visible: control.menuCounter > modelData
+                current: control.currentMenuIndex >= 0
+                         && value === control.valueForIndex[control.currentMenuIndex]
                 onClicked: control.chooseMenuValue(value)
             }
         }

@@ -36,6 +36,34 @@ Rectangle {
     // the focus away on listClosed for their stacking).
     property bool refocusAfterClose: false
 
+    // Rows that slide in under a pointer that has not moved are not lit by it: the user did
+    // not point at them. `pointerMoved` turns true once the pointer leaves the place (in
+    // window coordinates) where it was when the list began to open. `hoverRow` is the row
+    // the pointer was last moved onto (-1: none): a row that slid away from a still pointer
+    // is never told that the pointer left, so its own hover state cannot be trusted.
+    property bool pointerMoved: false
+    property bool hasPointerPlace: false
+    property point pointerPlace: Qt.point(0, 0)
+    property int hoverRow: -1
+    // Rows report where the pointer is over them (x, y in `item`); true when it has moved
+    // since the list opened.
+    function notePointer(item, x, y, row) {
+        var p = item.mapToItem(null, x, y)
+        if (!hasPointerPlace) {
+            pointerPlace = p
+            hasPointerPlace = true
+        } else if (Math.abs(p.x - pointerPlace.x) >= 1 || Math.abs(p.y - pointerPlace.y) >= 1) {
+            pointerMoved = true
+        }
+        if (pointerMoved && row !== undefined)
+            hoverRow = row
+        return pointerMoved
+    }
+    function pointerLeft(row) {
+        if (hoverRow === row)
+            hoverRow = -1
+    }
+
     function holdsKeyboardFocus() {
         for (var i = Window.activeFocusItem; i; i = i.parent) {
             if (i === control)
@@ -55,6 +83,9 @@ Rectangle {
         } else if (opening.running) {
             opening.complete()
         } else if (!isSelect) {
+            pointerMoved = false
+            hasPointerPlace = false
+            hoverRow = -1
             opening.restart()
         }
     }
@@ -148,7 +179,11 @@ Rectangle {
             id: headerArea
             anchors.fill: parent
             hoverEnabled: true
-            onClicked: control.headerClicked()
+            onClicked: function(mouse) {
+                control.headerClicked()
+                if (control.isSelect || opening.running)
+                    control.notePointer(headerArea, mouse.x, mouse.y)
+            }
         }
 
         HoverTip {

@@ -43,9 +43,14 @@ DropdownBase {
 
             Image {
                 id: row
+                objectName: "row" + index
                 width: control.width
                 height: control.height
                 source: mainIten.sourceSlider
+                // The row the closed list shows is marked; the row under a pointer that moved
+                // since the list opened is washed.
+                readonly property bool current: index === control.defaultIndex
+                readonly property bool hovered: control.hoverRow === index
 
                 Accessible.role: Accessible.ListItem
                 Accessible.name: model.textX
@@ -53,8 +58,24 @@ DropdownBase {
                 Accessible.selected: index === control.defaultIndex
                 Accessible.onPressAction: control.chooseRow(index)
 
+                HoverMark {
+                    objectName: "hoverMark"
+                    shown: row.hovered && !row.current
+                }
+
+                Rectangle {
+                    objectName: "currentMark"
+                    x: 3
+                    width: 3
+                    height: parent.height - 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    color: mainIten.globalSetting_color
+                    visible: row.current
+                }
+
                 Text {
                     textFormat: Text.PlainText
+                    objectName: "rowLabel"
                     anchors.left: parent.left
                     anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
@@ -62,14 +83,19 @@ DropdownBase {
                     font.bold: true
                     font.family: mainIten.globalSetting_fontFamily
                     font.pixelSize: mainIten.globalSetting_size
-                    color: rowArea.containsMouse ? mainIten.globalSetting_color
-                                                 : mainIten.globalSetting_color_enable
+                    color: row.current || row.hovered ? mainIten.globalSetting_color
+                                                      : mainIten.globalSetting_color_enable
                 }
 
                 MouseArea {
                     id: rowArea
                     anchors.fill: parent
                     hoverEnabled: true
+                    onEntered: control.notePointer(rowArea, mouseX, mouseY, index)
+                    onPositionChanged: function(mouse) {
+                        control.notePointer(rowArea, mouse.x, mouse.y, index)
+                    }
+                    onExited: control.pointerLeft(index)
                     onClicked: control.chooseRow(index)
                 }
             }

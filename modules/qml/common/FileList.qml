@@ -17,6 +17,15 @@ Rectangle {
     property Item editingField: null
     // The row under the pointer whose name is too long to show whole, else null.
     property Item cutRow: null
+    // The row the pointer was last moved onto (-1: none), which is washed. A drop-down that
+    // slides the list in under a still pointer hears where the pointer is (`pointerWatch`
+    // answers whether it moved since the list opened) and keeps the wash off until then.
+    property int hoverRow: -1
+    property var pointerWatch: null
+    function pointerAt(row, item, x, y) {
+        if (!pointerWatch || pointerWatch(item, x, y))
+            hoverRow = row
+    }
 
     signal listElementClicked(int index)
     signal listElementRightBtnClicked(int index)
@@ -90,7 +99,8 @@ Rectangle {
                 id: row
                 width: listView.width
                 height: 20
-                readonly property bool lit: ListView.isCurrentItem || rowArea.containsMouse
+                // The chosen row is lit; the row under the pointer only washed.
+                readonly property bool lit: ListView.isCurrentItem
                 readonly property string fullName: model.textX !== undefined ? model.textX : ""
                 Component.onDestruction: if (control.cutRow === row) control.cutRow = null
 
@@ -137,6 +147,13 @@ Rectangle {
                     anchors.bottom: parent.bottom
                     source: mainIten.sourceLine
                     visible: index < listView.count - 1
+                }
+
+                HoverMark {
+                    objectName: "hoverMark"
+                    anchors.topMargin: 1
+                    anchors.bottomMargin: 1
+                    shown: control.hoverRow === index && !row.lit && !nameField.activeFocus
                 }
 
                 // A long name shows its start and ends in "…"; the whole name shows on
@@ -207,6 +224,9 @@ Rectangle {
                     enabled: !nameField.activeFocus
                     hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onEntered: control.pointerAt(index, rowArea, mouseX, mouseY)
+                    onPositionChanged: function(mouse) { control.pointerAt(index, rowArea, mouse.x, mouse.y) }
+                    onExited: if (control.hoverRow === index) control.hoverRow = -1
                     onClicked: function(mouse) {
                         if (mouse.button === Qt.RightButton)
                             control.rightClickRow(index)

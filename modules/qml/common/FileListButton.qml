@@ -19,6 +19,7 @@ DropdownBase {
     bodyHeight: frame.height + 1
     slideDuration: 0.5 * mainIten.animation_speed
 
+    onListOpened: list.hoverRow = -1
     onHeaderClicked: {
         if (isSelect) {
             closeList()
@@ -34,6 +35,7 @@ DropdownBase {
         height: frame.height
         mdItems: control.mdItems
         accessibleName: control.accessibleName
+        pointerWatch: function(item, x, y) { return control.notePointer(item, x, y) }
         onListElementClicked: function(index) {
             control.closeList()
             control.listElementClicked(index)

@@ -88,6 +88,16 @@ Rectangle {
         source: mainIten.sourceSlider
     }
 
+    // Waiting for a key is framed; the pointer over the field only lights its text.
+    Rectangle {
+        objectName: "waitFrame"
+        anchors.fill: parent
+        color: "transparent"
+        border.width: 1
+        border.color: mainIten.globalSetting_color
+        visible: control.isSelect
+    }
+
     Text {
         textFormat: Text.PlainText
         id: label

@@ -21,6 +21,10 @@ Item {
     property real cellWidth: 21
     property real cellPitch: 20
     property string accessibleName: Texts.get(mainIten.globalSetting_stringList, 157, "Slider")
+    // With `showsValue`, the step the cells show is written above the slider's right end, as
+    // `valueText` words it: it follows a drag while the button is down and the arrow keys.
+    property bool showsValue: false
+    property var valueText: function(index) { return String(index) }
 
     // Read by the accessibility value interface.
     readonly property int value: currentIndex
@@ -57,6 +61,7 @@ Item {
 
     Accessible.role: Accessible.Slider
     Accessible.name: accessibleName
+    Accessible.description: showsValue ? valueLabel.text : ""
     Accessible.onIncreaseAction: if (enabled && currentIndex < maximumValue) choose(currentIndex + 1)
     Accessible.onDecreaseAction: if (enabled && currentIndex > minimumValue) choose(currentIndex - 1)
 
@@ -76,6 +81,22 @@ Item {
             source: index + control.firstCell <= control.shownIndex ? control.fillerSource1
                                                                     : control.fillerSource0
         }
+    }
+
+    Text {
+        id: valueLabel
+        objectName: "valueLabel"
+        textFormat: Text.PlainText
+        visible: control.showsValue
+        anchors.right: parent.right
+        anchors.rightMargin: 3
+        anchors.bottom: parent.top
+        anchors.bottomMargin: 2
+        text: control.valueText(control.shownIndex)
+        font.bold: true
+        font.family: mainIten.globalSetting_fontFamily
+        font.pixelSize: mainIten.globalSetting_size
+        color: mainIten.globalSetting_color
     }
 
     MouseArea {

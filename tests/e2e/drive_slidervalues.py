@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""End-to-end: a slider's number follows the arrow keys in the real window.
+
+On the virtual mouse, with the keyboard only: the sensor page's cursor speed and double-click
+sliders and the lighting page's brightness slider say their value (the number drawn above
+the slider, which is also the slider's accessible description), and Right and Left change
+it step by step.
+"""
+import sys
+import time
+
+import q7e2e
+from q7e2e import log
+from drive_entries import check, failures
+from drive_keyboard import key, tab_to
+
+
+def steps(program, name, expected):
+    """Tabs to slider `name` and checks the number it shows before and after Right, Left,
+    Left: `expected` lists the four texts."""
+    slider = tab_to(program, name)
+    shown = [slider.description]
+    for arrow in ("Right", "Left", "Left"):
+        key(arrow)
+        time.sleep(0.3)
+        shown.append(slider.description)
+    log("%s shows %s" % (name, shown))
+    check(shown == expected, "%s shows %s as the arrows move it" % (name, expected))
+
+
+def main():
+    app = sys.argv[1]
+    with q7e2e.Program(app) as program:
+        program.show_page("SENSOR")
+        steps(program, "CURSOR SPEED", ["6", "7", "6", "5"])
+        steps(program, "DOUBLE CLICK SPEED", ["550 ms", "480 ms", "550 ms", "620 ms"])
+        program.show_page("COLOR")
+        steps(program, "BRIGHTNESS", ["7", "7", "6", "5"])
+    assert not failures, "%d checks failed: %s" % (len(failures), "; ".join(failures))
+    return 0
+
+
+if __name__ == "__main__":
+    q7e2e.run(main)
