@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program started over a profile slot or a configuration that holds a crafted value
 # behind a UTF-8 byte-order mark: it must keep running, refuse the file (and say so in its
-# log) and leave the file as it was.
+# log) and leave the file as it was. Both starts run side by side, each with a runtime
+# folder of its own (one would otherwise hand over to the other as a second start).
 #   crafted_start.sh BUILD_DIR
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -9,9 +10,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 value='@Variant(\\0\\0\\0\\t\\x7f\xc3\xbf\xc3\xbf\xc3\xbf)"\xef\xbb\xbf"'
-for file in p1.bin apConfig.bin; do
+files="p1.bin apConfig.bin"
+declare -A pid before
+for file in $files; do
     app="$work/$file"
-    mkdir -p "$app"
+    mkdir -p "$app" "$work/xdg-$file"
+    chmod 700 "$work/xdg-$file"
     cp "$build/q7config" "$app/"
     cp -r "$build/modules" "$app/"
     if [ "$file" = p1.bin ]; then
@@ -19,21 +23,24 @@ for file in p1.bin apConfig.bin; do
     else
         printf '\xef\xbb\xbf[common]\nname=Q7\n[Q7]\ncolorMaxStage=%b\n' "$value" > "$app/modules/setting/$file"
     fi
-    before=$(sha256sum < "$app/modules/setting/$file")
-    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software XDG_RUNTIME_DIR="$work" \
+    before[$file]=$(sha256sum < "$app/modules/setting/$file")
+    QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software XDG_RUNTIME_DIR="$work/xdg-$file" \
         "$app/q7config" --demo > "$app/log" 2>&1 &
-    pid=$!
-    sleep 5
-    if kill -0 "$pid" 2>/dev/null; then
-        kill "$pid"; wait "$pid" 2>/dev/null
+    pid[$file]=$!
+done
+sleep 5
+for file in $files; do
+    app="$work/$file"
+    if kill -0 "${pid[$file]}" 2>/dev/null; then
+        kill "${pid[$file]}"; wait "${pid[$file]}" 2>/dev/null
         echo "$file: still running after 5 s"
     else
-        wait "$pid"; echo "$file: the program ended (status $?)"; status=1
+        wait "${pid[$file]}"; echo "$file: the program ended (status $?)"; status=1
     fi
     if ! grep -q "Settings file refused: .*$file" "$app/log"; then
         echo "$file: not refused"; status=1
     fi
-    if [ "$before" != "$(sha256sum < "$app/modules/setting/$file")" ]; then
+    if [ "${before[$file]}" != "$(sha256sum < "$app/modules/setting/$file")" ]; then
         echo "$file: changed"; status=1
     fi
 done

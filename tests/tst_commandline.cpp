@@ -54,6 +54,9 @@ class TestCommandLine : public QObject
     };
 
     QString m_build;
+    // One run of --apply-profile 2 on the shipped files, which every row of applyBytes reads.
+    std::unique_ptr<App> m_profile2App;
+    Result m_profile2;
 
     std::unique_ptr<App> makeApp()
     {
@@ -81,6 +84,8 @@ class TestCommandLine : public QObject
             env.remove(name);
         env.insert("XDG_RUNTIME_DIR", app.runtime());
         env.insert("Q7_WIRE_LOG", app.wireLog());
+        // The virtual mouse needs no time to settle; no check here times the exchanges.
+        env.insert("Q7_DEMO_SETTLE_MS", "1");
         // The virtual mouse's faults, as the window takes them: words in a file.
         if (!faults.isEmpty()) {
             QFile file(app.faults());
@@ -222,8 +227,12 @@ private slots:
         QFETCH(int, index);
         QFETCH(QByteArray, block);
         QFETCH(QByteArray, payload);
-        const auto app = makeApp();
-        const Result r = run(*app, {"--demo", "--apply-profile", "2"});
+        if (!m_profile2App) {
+            m_profile2App = makeApp();
+            m_profile2 = run(*m_profile2App, {"--demo", "--apply-profile", "2"});
+        }
+        const App* app = m_profile2App.get();
+        const Result& r = m_profile2;
         QVERIFY2(r.code == 0 && r.sets.size() > index, qPrintable(r.err));
         QCOMPARE(r.sets.at(index).block.toHex(), block);
         QVERIFY2(r.sets.at(index).payload.toHex().startsWith(payload),

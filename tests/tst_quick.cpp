@@ -1,11 +1,16 @@
 // Runs the Qt Quick tests of the UI documents (tests/quick/tst_*.qml). The documents talk to
 // the backend through the context objects ui_View and ui_Ctl; here those are the recording
 // stand-ins of tests/quick/stubs/, so a test sees every call a document makes.
+#include "animationclock.h"
+
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
+
+// How many times as fast as the real clock the animations run.
+constexpr qreal kAnimationRate = 4;
 
 class Setup : public QObject
 {
@@ -14,6 +19,10 @@ class Setup : public QObject
 public slots:
     void qmlEngineAvailable(QQmlEngine* engine)
     {
+        // The documents' slides and fades run on a fast clock, so a test steps through them
+        // without waiting at a user's pace; Q7_ANIMATION_RATE=1 gives the real clock.
+        static const qreal rate = AnimationClock::installFromEnvironment(kAnimationRate);
+        Q_UNUSED(rate)
         const QString stubs = QStringLiteral(QUICK_TEST_SOURCE_DIR "/stubs/");
         for (const char* name : {"ui_View", "ui_Ctl"}) {
             const QString file = stubs + QLatin1String(name) + QStringLiteral(".qml");

@@ -29,8 +29,13 @@ QString skinFile(const QString& address)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-void collect(QObject* object, QSet<QString>& out)
+// Every object is looked at once: an item is usually both a child and a child item of its
+// parent, and walking both lists at every level doubles the work per level of the tree.
+void collect(QObject* object, QSet<QString>& out, QSet<QObject*>& seen)
 {
+    if (seen.contains(object))
+        return;
+    seen.insert(object);
     const QMetaObject* mo = object->metaObject();
     for (int i = 0; i < mo->propertyCount(); ++i) {
         const QMetaProperty p = mo->property(i);
@@ -46,11 +51,17 @@ void collect(QObject* object, QSet<QString>& out)
             out.insert(file);
     }
     for (QObject* child : object->children())
-        collect(child, out);
+        collect(child, out, seen);
     if (auto* item = qobject_cast<QQuickItem*>(object)) {
         for (QQuickItem* child : item->childItems())
-            collect(child, out);
+            collect(child, out, seen);
     }
+}
+
+void collect(QObject* root, QSet<QString>& out)
+{
+    QSet<QObject*> seen;
+    collect(root, out, seen);
 }
 
 } // namespace

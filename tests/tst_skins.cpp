@@ -5,11 +5,14 @@
 // the drawings: a drawing that is missing or renders under another name must fail here.
 #include "apconfigstore.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -93,6 +96,7 @@ const Picture kPictures[] = {
     {"common/solid-copy_1", 21, 21},
     {"common/btnFileListFrame", 143, 25},
     {"common/btnFrame", 23, 23},
+    {"common/focusMark", 14, 14},
     {"common/filelist_BASE", 151, 141},
     {"common/draw_line", 480, 1},
     {"common/draw_inputValue", 39, 17},
@@ -160,6 +164,7 @@ private slots:
     void skinsDiffer_data();
     void skinsDiffer();
     void backgroundCoversTheWindow();
+    void focusMarkStandsOut();
     void noStrayPictures();
     void skinChoiceIsOffered();
 };
@@ -242,6 +247,100 @@ void TstSkins::backgroundCoversTheWindow()
         QVERIFY2(!image.isNull(), qPrintable(skin));
         for (const QPoint p : {QPoint(500, 300), QPoint(100, 100), QPoint(900, 500)})
             QVERIFY2(qAlpha(image.pixel(p)) >= 230, qPrintable(skin));
+    }
+}
+
+// Relative luminance (0..1) and the contrast ratio of two colours, as accessibility
+// guidelines count them: 3 is the least for a mark that must be seen.
+double luminance(QRgb c)
+{
+    const auto lin = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+}
+
+double contrast(double a, double b)
+{
+    return (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+}
+
+double distance(QRgb a, QRgb b)
+{
+    return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
+}
+
+// The skin's own colour NAME from its colours file in the sources.
+QRgb skinColor(const QString& skin, const QString& name)
+{
+    QFile file(qEnvironmentVariable("Q7_SOURCE_DIR") + "/resources/skins/" + skin + ".colors");
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith(name.toLatin1() + '='))
+            return QColor(QString::fromLatin1(line.mid(name.size() + 1).trimmed())).rgb();
+    }
+    return 0;
+}
+
+// The focus frame must be seen wherever a control can have the focus: against the lightest
+// parts (the brightest twentieth) of every surface the frame lies on around a control (the
+// panels and bars, and the rows of a list, which touch each other), laid over the window's
+// background where they are translucent. And it must not pass for a hovered or
+// selected control: its colour is far from the skin's accent and from the program's default
+// highlight colour.
+void TstSkins::focusMarkStandsOut()
+{
+    const QStringList surfaces = {
+        "background",
+        "list_center/fnCommonBackground",
+        "list_center/globalsettingBackground",
+        "list_pf/listPfContainer",
+        "list_up/listUpContainer",
+        "list_dn/listDnContainer",
+        "common/slider_BASE",
+        "common/btnGroup_4_BASE",
+        "common/btnGroup_8_BASE",
+        "common/filelist_BASE",
+    };
+    const QRgb defaultHighlight = qRgb(0x00, 0xFF, 0xFF);
+    for (const QString& skin : kSkins) {
+        const QImage mark = load(skin, QStringLiteral("common/focusMark"));
+        const QImage background = load(skin, QStringLiteral("background"));
+        QVERIFY2(!mark.isNull() && !background.isNull(), qPrintable(skin));
+        // The ring's left edge, half-way down.
+        const QRgb focus = mark.pixel(1, mark.height() / 2);
+        QCOMPARE(qAlpha(focus), 255);
+        const QRgb under = background.pixel(500, 300);
+        for (const QString& surface : surfaces) {
+            const QImage image = load(skin, surface);
+            QVERIFY2(!image.isNull(), qPrintable(skin + " " + surface));
+            QVector<double> lights;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    const double a = qAlpha(p) / 255.0;
+                    lights << luminance(qRgb(int(qRed(p) * a + qRed(under) * (1 - a)),
+                                             int(qGreen(p) * a + qGreen(under) * (1 - a)),
+                                             int(qBlue(p) * a + qBlue(under) * (1 - a))));
+                }
+            }
+            std::sort(lights.begin(), lights.end());
+            const double light = lights.at(lights.size() * 19 / 20);
+            const double ratio = contrast(luminance(focus), light);
+            QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 %2: the focus frame stands out "
+                                                             "by %3 : 1 only")
+                                                  .arg(skin, surface)
+                                                  .arg(ratio, 0, 'f', 1)));
+        }
+        const QRgb accent = skinColor(skin, QStringLiteral("ACCENT"));
+        QVERIFY2(accent, qPrintable(skin + ": no ACCENT colour"));
+        for (const QRgb lit : {accent, defaultHighlight})
+            QVERIFY2(distance(focus, lit) >= 150,
+                     qPrintable(QStringLiteral("%1: the focus frame looks like the colour #%2")
+                                    .arg(skin)
+                                    .arg(lit & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
     }
 }
 

@@ -221,7 +221,10 @@ private slots:
         QVERIFY(QDir::setCurrent(m_app));
         Dialogs::install(&m_dialogs);
 
-        m_device.reset(new VirtualMouseFixture);
+        // Every slot is called some fifty times: the transport's waits at an eighth.
+        m_device.reset(new VirtualMouseFixture(8));
+        // The keyboard's gets find no frames on the mouse: each waits out the bound.
+        m_device->hid.setBulkReadTimeout(100);
         deviceConnected = true;
         m_view.reset(new myQQuickView);
         m_view->setHid(&m_device->hid);

@@ -219,7 +219,21 @@ class TestTexts : public QObject
             scene("fnItem")->setProperty("currentIndex", view);
             QMetaObject::invokeMethod(scene("pageArea"), "show", Q_ARG(QVariant, view));
         }
-        QTest::qWait(250);
+        // A page slides out before the next slides in: both have ended when neither runs.
+        const auto sliding = [this] {
+            for (const char* name : {"animPageIn", "animPageOut", "animPanelIn", "animPanelOut"})
+                if (scene(name)->property("running").toBool())
+                    return true;
+            return false;
+        };
+        const auto inPlace = [this, view] {
+            QObject* shown = scene(view == kSettingsView ? "_fkGlobalsetting" : "pageArea");
+            return shown->property("visible").toBool() &&
+                   shown->property("contentX").toReal() == 0 &&
+                   (view == kSettingsView || shown->property("curID").toInt() == view);
+        };
+        QTest::qWait(20);
+        QTRY_VERIFY_WITH_TIMEOUT(!sliding() && inPlace(), 3000);
         // Rows and columns place their items when the scene is polished for a frame.
         m_window->controller->view->grabFramebuffer();
     }

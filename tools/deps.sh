@@ -7,7 +7,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       qml-module-qtgraphicaleffects libqt5svg5-dev
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base
       libhidapi-dev libudev-dev libx11-dev libxi-dev libglib2.0-dev gsettings-desktop-schemas
-      xvfb xauth xdotool dbus at-spi2-core python3-pyatspi
+      xvfb xauth xdotool imagemagick dbus at-spi2-core python3-pyatspi weston qtwayland5 libweston-10-dev
       qemu-system-x86 busybox-static cpio xz-utils)
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"

@@ -299,9 +299,6 @@ void KeyboardNavigator::focus(QAccessibleInterface* node)
 bool KeyboardNavigator::moveFocus(bool forward)
 {
     const QList<QAccessibleInterface*> chain = focusChain();
-    qWarning("DBG chain %d", int(chain.size()));
-    for (auto* c : chain)
-        qWarning("DBG  %s %d", qPrintable(c->text(QAccessible::Name)), c->role());
     if (chain.isEmpty())
         return false;
     const QAccessibleInterface* current = focused();

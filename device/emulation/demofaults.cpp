@@ -1,5 +1,6 @@
 #include "demofaults.h"
 
+#include "hid_thread.h"
 #include "virtualmouse.h"
 
 #include <QFile>
@@ -13,6 +14,14 @@ namespace
 constexpr qint64 kMaxFileSize = 4096;
 
 } // namespace
+
+void applyDemoSettlePeriod(Hid_Thread& hid)
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("Q7_DEMO_SETTLE_MS", &ok);
+    if (ok && ms >= 0)
+        hid.setSettlePeriod(ms);
+}
 
 DemoFaults::DemoFaults(VirtualMouse* mouse, const QString& path, QObject* parent)
     : QObject(parent), m_mouse(mouse), m_path(path)

@@ -5,7 +5,12 @@
 #include <QString>
 #include <QTimer>
 
+class Hid_Thread;
 class VirtualMouse;
+
+// Sets the settle period of `hid` on the virtual mouse from Q7_DEMO_SETTLE_MS (milliseconds),
+// where tests that send thousands of commands set it; without it the real mouse's stays.
+void applyDemoSettlePeriod(Hid_Thread& hid);
 
 // Faults of the virtual mouse switched from outside while the program runs on it (--demo),
 // so the whole program can be seen meeting a mouse that refuses, stalls or goes away. The

@@ -52,6 +52,13 @@ public:
 
     // Bound of one bulk input frame, in milliseconds.
     static constexpr int kBulkReadTimeoutMs = 1000;
+    // Another bound for the frames (tests that run thousands of gets on a device that
+    // sends no frames); kBulkReadTimeoutMs unless set.
+    void setBulkReadTimeout(int ms) { m_bulkReadTimeoutMs = ms; }
+    // One period of the wait for the mouse to settle around a command, in milliseconds.
+    static constexpr int kSettlePeriodMs = 64;
+    // Another period (the virtual mouse under tests that send thousands of commands).
+    void setSettlePeriod(int ms) { m_settlePeriodMs = qMax(0, ms); }
     // Most stale input reports drained before a get with payload (hidraw queues 64).
     static constexpr int kMaxStaleReports = 64;
     // Bound of one read of the device monitor, in milliseconds.
@@ -209,6 +216,8 @@ private:
     // Ends an exchange: the device lock first, then the claim.
     void releaseTransport();
     std::function<void(int)> m_sleep;
+    int m_bulkReadTimeoutMs = kBulkReadTimeoutMs;
+    int m_settlePeriodMs = kSettlePeriodMs;
 
     // Guards `devices` and the two handles against the monitor task, pool exchanges and
     // the check on the GUI thread.

@@ -104,6 +104,7 @@ struct Session {
             if (qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
                 faults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
             hid.setBackend(&virtualMouse);
+            applyDemoSettlePeriod(hid);
         }
         hid.setDeviceLock(&lock);
         hid.enumerateDevices(readDeviceTable());

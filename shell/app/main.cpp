@@ -1,3 +1,4 @@
+#include "animationclock.h"
 #include "commandline.h"
 #include "connectionstatus.h"
 #include "demofaults.h"
@@ -186,6 +187,9 @@ int main(int argc, char* argv[])
     const bool gui = !consoleOnly(argc, argv) && displayAvailable();
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
+    // Tests that drive the window may run its animations faster (Q7_ANIMATION_RATE).
+    if (gui)
+        AnimationClock::installFromEnvironment();
     QCoreApplication::setApplicationName(QStringLiteral("q7config"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
     if (gui) {
@@ -340,6 +344,7 @@ int main(int argc, char* argv[])
         // End-to-end tests read what the program sent to the mouse from this file.
         virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
         w.hid.setBackend(&virtualMouse);
+        applyDemoSettlePeriod(w.hid);
         w.controller->view->connectionStatus()->setVirtual(true);
     }
     std::unique_ptr<DemoFaults> demoFaults;

@@ -6,10 +6,12 @@
 #include "settingsfile.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlError>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QWidget>
 #include <QWindow>
@@ -44,6 +46,8 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
 
     view = new myQQuickView(host);
     view->setObjectName(QStringLiteral("ui_View"));
+    // Each press may drag the window once more (compositorMoves).
+    view->installEventFilter(this);
     // A QQuickWidget is opaque unless it clears to transparent and stacks on top of its
     // translucent parent.
     view->setClearColor(Qt::transparent);
@@ -83,13 +87,39 @@ void Ui_Controler::onMinimize()
 
 // On Wayland a client cannot place its own window: the compositor moves it, following the
 // pointer, once the client asks during a press. Elsewhere the window moves by the amounts.
+// The compositor is asked once per press: it takes the pointer from then on, and a second
+// request while it moves the window is at best ignored.
 bool Ui_Controler::compositorMoves()
 {
     if (!hostWindow || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         return false;
-    if (QWindow* window = hostWindow->windowHandle())
-        window->startSystemMove();
+    if (m_moveAsked)
+        return true;
+    m_moveAsked = true;
+    QWindow* window = hostWindow->windowHandle();
+    if (!window || !window->startSystemMove()) {
+        qWarning("The compositor refused to move the window.");
+        return true;
+    }
+    // The press ends in the compositor, which never hands its release to the scene: the
+    // area that took the press lets it go now, else it would also take the next click.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!view || !view->quickWindow())
+                return;
+            if (QQuickItem* grabber = view->quickWindow()->mouseGrabberItem())
+                grabber->ungrabMouse();
+        },
+        Qt::QueuedConnection);
     return true;
+}
+
+bool Ui_Controler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        m_moveAsked = false;
+    return QObject::eventFilter(watched, event);
 }
 
 void Ui_Controler::onXChanged(int x)

@@ -47,7 +47,13 @@ public slots:
     void setBusy(int busyTime);
     void setBusy();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // On Wayland: hands the drag under way to the compositor's move and says so.
     bool compositorMoves();
+
+    // The compositor was asked to move the window during the current press.
+    bool m_moveAsked = false;
 };

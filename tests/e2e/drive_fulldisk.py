@@ -101,7 +101,7 @@ class Case:
 
 def apply_settings(program, paths, round_):
     program.click("Settings")
-    time.sleep(1.5)
+    q7e2e.settle(1.5)
     click(leftmost(program, "APPLY"))
 
 
@@ -126,13 +126,13 @@ def change_dpi_again(round_):
     """The other value for stage 1, clicked where the page showed it."""
     for place in (places["stage"], places[("750", "1250")[round_]]):
         q7e2e.click_xy(*place)
-        time.sleep(0.8)
+        q7e2e.settle(0.8)
 
 
 def edit_macro(program, paths, round_):
     program.show_page("MACRO")
     click(node(program, BIG_MACRO, "ROLE_LIST_ITEM"))
-    time.sleep(0.8)
+    q7e2e.settle(0.8)
     program.click("Add delay")
 
 

@@ -76,11 +76,11 @@ def choose(program, combo, row):
     """Opens the drop-down `combo` from the keyboard and picks `row`."""
     tab_to(program, combo)
     key("Return")
-    time.sleep(0.6)
+    q7e2e.settle(0.6)
     key("Down")
     arrow_to(program, row)
     key("Return")
-    time.sleep(0.8)
+    q7e2e.settle(0.8)
     # The focus comes back to the drop-down, which shows the choice.
     node = expect_focus(program, combo)
     return node
@@ -97,7 +97,7 @@ def main():
         tab_to(program, "KEY")
         key("Return")
         wait_for("the KEY page", lambda: q7e2e.is_showing(program.pane("KEY")))
-        time.sleep(0.6)
+        q7e2e.settle(0.6)
         expect_focus(program, "KEY")
 
         choose(program, "Button", "MIDDLE BUTTON")
@@ -134,7 +134,7 @@ def main():
         tab_to(program, "Settings")
         key("Return")
         wait_for("the settings panel", lambda: q7e2e.is_showing(program.pane("Settings")))
-        time.sleep(1.0)
+        q7e2e.settle(1.0)
         expect_focus(program, "Settings")
         # Behind the open panel nothing is reachable: Tab stays within the panel and the top bar.
         for _ in range(6):

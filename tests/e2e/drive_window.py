@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """End-to-end: the frame of the program, driven where a user clicks.
 
-Opens and closes the settings panel, switches pages and profiles, and closes the window with
-its close button. Passes when every step shows its effect and the program exits with status 0.
+Started as a user starts it (animations at their own pace), it opens and closes the
+settings panel, switches pages and profiles, and closes the window with its close button.
+Passes when every step shows its effect and the program exits with status 0.
 """
 import sys
 import time
@@ -12,7 +13,8 @@ from q7e2e import click, is_showing, log, wait_for
 
 
 def main():
-    with q7e2e.Program(sys.argv[1]) as program:
+    # The one driver that sees the start-up and the slides at a user's pace.
+    with q7e2e.Program(sys.argv[1], real_clock=True) as program:
         panel = q7e2e.pyatspi.ROLE_PANEL
         assert not is_showing(program.pane("KEY")), "a page shows at start"
 

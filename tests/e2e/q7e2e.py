@@ -13,6 +13,13 @@ import time
 
 TIMEOUT = 20.0
 
+# The program's animations run this many times as fast as a user sees them
+# (Q7_ANIMATION_RATE), so a driver waits for slides and fades a fraction of their time.
+ANIMATION_RATE = 8.0
+
+# The animation rate of the program started last: settle() waits for its animations.
+_rate = 1.0
+
 # Imported once the program runs: the accessibility registry's list of programs, read
 # before a program has joined it, is not brought up to date without a main loop.
 pyatspi = None
@@ -20,6 +27,12 @@ pyatspi = None
 
 def log(text):
     print("e2e: " + text, flush=True)
+
+
+def settle(seconds):
+    """Waits for slides and fades that take `seconds` at a user's pace, on the clock of the
+    program started last."""
+    time.sleep(seconds / _rate)
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -35,13 +48,17 @@ def wait_for(what, probe, timeout=TIMEOUT):
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
-    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True):
+    def __init__(self, path, args=("--demo",), env=None, stderr=None, scene=True,
+                 real_clock=False):
         """`env`: variables added to the program's environment; `stderr`: a file path that
         takes what the program prints there (read it with errors()); `scene`: wait for the
-        scene to show and slide in (False for a program that is not meant to get there)."""
+        scene to show and slide in (False for a program that is not meant to get there);
+        `real_clock`: animations at a user's pace instead of ANIMATION_RATE times as fast."""
         self.path = os.path.abspath(path)
         self.args = list(args)
-        self.env = dict(env or {})
+        self.rate = 1.0 if real_clock else ANIMATION_RATE
+        self.env = {"Q7_ANIMATION_RATE": "%g" % self.rate}
+        self.env.update(env or {})
         self.stderr_path = stderr
         self.scene = scene
         self.proc = None
@@ -56,7 +73,8 @@ class Program:
         return False
 
     def start(self):
-        global pyatspi
+        global pyatspi, _rate
+        _rate = self.rate
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
         env.update(self.env)
@@ -72,9 +90,9 @@ class Program:
         log("found %s" % self.app.name)
         if not self.scene:
             return
-        # The start-up animation slides bars and menus in (3.6 s).
+        # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        time.sleep(4.0)
+        settle(4.0)
 
     def _application(self):
         for app in pyatspi.Registry.getDesktop(0):
@@ -185,7 +203,7 @@ class Program:
         """Clicks the function `name` and waits until its page shows and has slid in."""
         self.click(name)
         wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
-        time.sleep(0.6)
+        settle(0.6)
 
 
 def walk(node, depth=0):
@@ -284,19 +302,33 @@ def center(node):
     return ext.x + ext.width // 2, ext.y + ext.height // 2
 
 
+def pointer():
+    """Where the X pointer is: (x, y)."""
+    out = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                         text=True, check=True).stdout
+    place = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(place["X"]), int(place["Y"])
+
+
+def press_at(x, y, button=1):
+    """Moves the pointer to (x, y) and clicks there."""
+    # `mousemove --sync` waits for the pointer to leave where it was, which it never does
+    # when it is there already: it then gives up only after about 15 s.
+    if pointer() != (x, y):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
+    subprocess.run(["xdotool", "click", str(button)], check=True)
+
+
 def click(node, button=1):
     x, y = center(node)
     log("click %r at (%d, %d)" % (node.name, x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    press_at(x, y, button)
 
 
 def click_xy(x, y, button=1):
     log("click at (%d, %d)" % (x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    press_at(x, y, button)
 
 
 def click_at(node, fx, fy=0.5):
@@ -305,9 +337,7 @@ def click_at(node, fx, fy=0.5):
     ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y = ext.x + int(ext.width * fx), ext.y + int(ext.height * fy)
     log("click %r at (%d, %d)" % (node.name, x, y))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)
-    subprocess.run(["xdotool", "click", "1"], check=True)
+    press_at(x, y)
 
 
 def node(program, name, role):
@@ -320,9 +350,9 @@ def node(program, name, role):
 def choose(program, combo, entry):
     """Opens the drop-down `combo` and clicks its row `entry`."""
     click(node(program, combo, "ROLE_COMBO_BOX"))
-    time.sleep(0.8)
+    settle(0.8)
     click(node(program, entry, "ROLE_LIST_ITEM"))
-    time.sleep(0.8)
+    settle(0.8)
 
 
 def leftmost(program, name):
@@ -337,7 +367,7 @@ def leftmost(program, name):
 def context_menu(program, row, entry):
     """Opens the context menu of `row` with the right button and clicks its `entry`."""
     click(program.button(row), 3)
-    time.sleep(0.8)
+    settle(0.8)
     click(program.button(entry))
 
 

@@ -38,15 +38,31 @@ TestCase {
         return root
     }
 
+    // Waits until `holds()` is true, looking every few milliseconds, and fails with `what`
+    // after `timeout` ms. TestCase's own waits look every 50 ms: for the scene that nearly
+    // every test starts, that is most of its time.
+    function settled(holds, timeout, what) {
+        var until = Date.now() + timeout
+        while (!holds() && Date.now() < until)
+            wait(5)
+        verify(holds(), what)
+    }
+
     function started(root) {
         var page = part(root, "_Page_Globalsetting")
         var speed = page._AnimationSpeed
         page._AnimationSpeed = 10
         root.run()
-        tryCompare(part(root, "upItem"), "y", 0, 2000)
-        wait(50)
-        for (var name of ["startUpAnimation", "barsInAnimation", "menusInAnimation", "animPageIn"])
-            tryCompare(part(root, name), "running", false, 2000)
+        var upItem = part(root, "upItem")
+        settled(function() { return upItem.y === 0 }, 2000, "the top bar in place")
+        // The sequence ends where the menus are in: the first page slides in and the
+        // background making of the pages is set off.
+        var preloader = part(root, "pagePreloader")
+        settled(function() { return preloader.started }, 2000, "the start-up sequence ended")
+        for (var name of ["startUpAnimation", "barsInAnimation", "menusInAnimation", "animPageIn"]) {
+            var animation = part(root, name)
+            settled(function() { return !animation.running }, 2000, name + " still runs")
+        }
         page._AnimationSpeed = speed
         ui_View.reset()
         return root
@@ -59,7 +75,8 @@ TestCase {
         ui_View.answers = answers || {}
         root.initUI()
         mouseClick(part(root, "fnButton" + index))
-        tryCompare(part(root, "animPageIn"), "running", false, 2000)
+        var slide = part(root, "animPageIn")
+        settled(function() { return !slide.running }, 2000, "the page still slides in")
         var page = part(root, pageNames[index])
         verify(page.visible)
         ui_View.calls = []

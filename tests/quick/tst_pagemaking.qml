@@ -13,10 +13,13 @@ SceneCase {
     function bareScene() {
         var root = scene(10)
         root.initUI()
+        // Background making stays off in these scenes: its first slice must not come before
+        // started() returns, however long that takes.
+        var preloader = part(root, "pagePreloader")
+        preloader.interval = 24 * 3600 * 1000
         started(root)
-        // Background making stays off in these scenes.
-        part(root, "pagePreloader").started = false
-        part(root, "pagePreloader").stop()
+        preloader.started = false
+        preloader.stop()
         var q7 = part(root, "main_Q7")
         compare(q7.madePages().length, 0, "pages made with the scene")
         return root

@@ -31,7 +31,11 @@ SceneCase {
     function test_markWhileRecording_data() {
         return [
             { tag: "stopped", end: function(page) { press(page, "btnStop") } },
-            { tag: "page left", end: function(page) { part(root, "fnButton0").Accessible.pressAction() } },
+            // The page slides out first when its slide-in has ended: it is left once hidden.
+            { tag: "page left", end: function(page) {
+                part(root, "fnButton0").Accessible.pressAction()
+                tryCompare(page, "visible", false, 2000)
+            } },
             { tag: "full", end: function(page) {
                 for (var i = 0; i < page.maxActions / 2; ++i)
                     stroke(0x04)

@@ -103,8 +103,8 @@ SceneCase {
         tryCompare(part(root, "_fkGlobalsetting"), "visible", false)
     }
 
-    // The focus mark frames the control with the focus, inside it (so it moves and is
-    // clipped with it), and hides when no control has the focus.
+    // The focus mark frames the control with the focus, 3 px around it wherever it lies in
+    // the scene, and hides when no control has the focus.
     function test_focusMark() {
         var root = started(scene(10))
         var mark = part(root, "focusMark")
@@ -112,10 +112,15 @@ SceneCase {
         for (var name of ["closeButton", "settingsButton", "btnTotalApply"]) {
             var control = part(root, name)
             control.forceActiveFocus()
-            compare(mark.parent, control, name)
             verify(mark.visible, name)
-            compare(mark.width, control.width + 4, name)
-            compare(mark.border.color, root.globalSetting_color, name)
+            var at = control.mapToItem(root, 0, 0)
+            var framed = mark.mapToItem(root, 0, 0)
+            compare(framed.x, at.x - 3, name)
+            compare(framed.y, at.y - 3, name)
+            compare(mark.width, control.width + 6, name)
+            compare(mark.height, control.height + 6, name)
+            compare(mark.source.toString(), root.sourceFocusMark, name)
+            compare(mark.status, BorderImage.Ready, name)
         }
         for (var holder of [root, root.parent]) {
             holder.forceActiveFocus()

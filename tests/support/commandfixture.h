@@ -139,7 +139,9 @@ private:
 class VirtualMouseFixture
 {
 public:
-    VirtualMouseFixture()
+    // `speedUp` > 1 runs the claim polls and the frame pacing that many times as fast, for
+    // tests that make thousands of exchanges and hold none of them to the real timing.
+    explicit VirtualMouseFixture(int speedUp = 1)
     {
         isEncode = true;
         languageChecksumOk = true;
@@ -149,9 +151,9 @@ public:
         hid.setBackend(&mouseDevice);
         // Claim polls and frame pacing take their real time, so a get issued right after a
         // set waits for the set's exchange as it would in use; settling waits are skipped.
-        hid.setSleeper([](int ms) {
+        hid.setSleeper([speedUp](int ms) {
             if (ms != 64)
-                QThread::msleep(ulong(ms));
+                QThread::usleep(ulong(ms) * 1000 / ulong(qMax(1, speedUp)));
         });
         hid.enumerateDevices(shippedDeviceRows(VirtualMouse::kReportLength));
         hid.currentDevice = 1;

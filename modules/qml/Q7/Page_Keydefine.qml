@@ -449,13 +449,14 @@ DevicePage {
     }
 
     // A drop-down that lifts itself over what follows while its list is open.
+    // Raised while open: walked with the keys, the focus is in the list's rows, not on it.
     component Popup: DropdownList {
-        z: focus ? 2 : 0
+        z: focus || isSelect ? 2 : 0
         onListOpened: focus = true
         onListClosed: focus = false
     }
     component PopupFiles: FileListButton {
-        z: focus ? 2 : 0
+        z: focus || isSelect ? 2 : 0
         onListOpened: focus = true
         onListClosed: focus = false
     }
@@ -487,7 +488,7 @@ DevicePage {
             objectName: "_menu1"
             mdItems: md_menu1
             accessibleName: pageKey.str(135, "Function")
-            z: focus ? 3 : 1
+            z: focus || isSelect ? 3 : 1
             onListElementClicked: function(index) { pageKey.chooseFunction(index) }
         }
 
@@ -627,7 +628,7 @@ DevicePage {
             width: 151
             height: 200
             // An open target list lies over the key field and the speed group.
-            z: _menu2_5_DL.focus ? 2 : 0
+            z: _menu2_5_DL.focus || _menu2_5_DL.isSelect ? 2 : 0
 
             RadioButton {
                 objectName: "fireModeMouse"
