@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <atomic>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -16,6 +17,8 @@
 
 namespace
 {
+
+std::atomic<quint64> replaced{0};
 
 AtomicFile::Writer& writer()
 {
@@ -103,6 +106,11 @@ bool replace(const QString& temporary, const QString& target)
 
 } // namespace
 
+quint64 AtomicFile::replacements()
+{
+    return replaced.load();
+}
+
 void AtomicFile::setWriter(Writer w)
 {
     writer() = std::move(w);
@@ -157,6 +165,7 @@ bool AtomicFile::write(const QString& target, const QByteArray& data, QString* e
     if (!replace(out.fileName(), target))
         return fail(error, cannotWrite.arg(target, QStringLiteral("cannot rename the copy")));
     out.setAutoRemove(false);
+    ++replaced;
     syncFolder(info.absolutePath());
     ensureNewerThan(target, oldTime);
     return true;

@@ -31,4 +31,9 @@ public:
 
     // Replaces (or creates) target with data.
     static bool write(const QString& target, const QByteArray& data, QString* error = nullptr);
+
+    // How many files this process has replaced so far (each a temporary copy made durable and
+    // renamed over its target), from any thread. Tests watch it so that batched writes stay
+    // batched.
+    static quint64 replacements();
 };

@@ -1,6 +1,7 @@
 #include "settingsdocument.h"
 
 #include "atomicfile.h"
+#include "backgroundwriter.h"
 
 #include <QDebug>
 #include <QDir>
@@ -81,33 +82,86 @@ void SettingsDocument::apply(const QString& key, const std::optional<QVariant>& 
     }
 }
 
-bool SettingsDocument::sync(QString* error)
+bool SettingsDocument::prepare(QByteArray* text, QString* error)
 {
-    if (m_pending.isEmpty())
-        return true;
-    const auto failed = [&](const QString& why) {
-        m_status = QSettings::AccessError;
-        if (error)
-            *error = why;
-        return false;
-    };
     // What is on disk now decides: another program may have changed or damaged the file.
     QByteArray bytes;
-    if (!read(&bytes))
-        return failed(m_refusalDetail);
+    if (!read(&bytes)) {
+        m_status = QSettings::AccessError;
+        if (error)
+            *error = m_refusalDetail;
+        return false;
+    }
     if (bytes != m_disk) {
         m_content = IniText::parse(bytes, m_codec);
         for (const auto& change : qAsConst(m_pending))
             apply(change.first, change.second);
         m_disk = bytes;
     }
-    const QByteArray text = IniText::serialise(m_content);
+    *text = IniText::serialise(m_content);
     QDir().mkpath(QFileInfo(m_path).absolutePath());
+    return true;
+}
+
+bool SettingsDocument::sync(QString* error)
+{
+    if (m_pending.isEmpty())
+        return true;
+    // A write under way first: the file would otherwise get this text and then the older one.
+    if (m_writing && m_writer)
+        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    if (m_writing) {
+        m_status = QSettings::AccessError;
+        if (error)
+            *error = QStringLiteral("%1: an earlier write has not ended").arg(m_path);
+        return false;
+    }
+    QByteArray text;
+    if (!prepare(&text, error))
+        return false;
     QString why;
-    if (!AtomicFile::write(m_path, text, &why))
-        return failed(why);
+    if (!AtomicFile::write(m_path, text, &why)) {
+        m_status = QSettings::AccessError;
+        if (error)
+            *error = why;
+        return false;
+    }
     m_disk = text;
     m_pending.clear();
     m_status = QSettings::NoError;
     return true;
+}
+
+SettingsDocument::Start SettingsDocument::syncInBackground(BackgroundWriter& writer, Done done,
+                                                           QString* error)
+{
+    if (m_pending.isEmpty())
+        return Start::Nothing;
+    if (m_writing)
+        return Start::Busy;
+    QByteArray text;
+    if (!prepare(&text, error))
+        return Start::Refused;
+    m_writing = true;
+    m_writer = &writer;
+    m_writingChanges = m_pending;
+    m_pending.clear();
+    const std::weak_ptr<int> alive = m_alive;
+    writer.write(m_path, text, [this, alive, text, done](bool ok, const QString& why) {
+        if (alive.expired())
+            return;
+        m_writing = false;
+        if (ok) {
+            m_disk = text;
+            m_status = QSettings::NoError;
+        } else {
+            // Kept for the next write, before what changed meanwhile.
+            m_pending = m_writingChanges + m_pending;
+            m_status = QSettings::AccessError;
+        }
+        m_writingChanges.clear();
+        if (done)
+            done(ok, why);
+    });
+    return Start::Started;
 }

@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 
+class BackgroundWriter;
 class QTextCodec;
 
 // One settings file held in memory, read and written by the program itself rather than by
@@ -42,6 +45,22 @@ public:
     // false (changes kept pending, file unchanged) when the file on disk is refused or the
     // write failed, and then `error` says why.
     bool sync(QString* error = nullptr);
+    // What syncInBackground() did.
+    enum class Start {
+        Nothing, // no changes pending
+        Busy,    // a write of this file is under way; the changes wait for the next call
+        Started, // the changes are being written; `done` tells how it went
+        Refused, // the file on disk is refused: nothing written, `error` says why
+    };
+    using Done = std::function<void(bool ok, const QString& error)>;
+    // The same as sync(), but the file is replaced by `writer` off this thread. Reads give
+    // the new values meanwhile. `done` gets the outcome on this thread; after a failure the
+    // changes are pending again and status() is AccessError, as after a failed sync(). The
+    // writer must outlive the write (waitForIdle(), or its destructor, sees to that).
+    Start syncInBackground(BackgroundWriter& writer, Done done, QString* error = nullptr);
+    // Whether a write started by syncInBackground() has not yet told its outcome.
+    bool isWriting() const { return m_writing; }
+
     // AccessError after a failed sync() until one succeeds.
     QSettings::Status status() const { return m_status; }
     bool hasPendingChanges() const { return !m_pending.isEmpty(); }
@@ -53,6 +72,9 @@ public:
 private:
     // Reads and checks the file; true when it was read or is missing.
     bool read(QByteArray* bytes);
+    // The text the file gets: the pending changes on top of what the disk holds now. False
+    // (status AccessError) when the file on disk is refused.
+    bool prepare(QByteArray* text, QString* error);
     void apply(const QString& key, const std::optional<QVariant>& value);
 
     QString m_path;
@@ -60,7 +82,14 @@ private:
     IniText::Content m_content;
     // The bytes the content was parsed from or last written as.
     QByteArray m_disk;
-    QVector<QPair<QString, std::optional<QVariant>>> m_pending;
+    using Changes = QVector<QPair<QString, std::optional<QVariant>>>;
+    Changes m_pending;
+    // The changes a background write is putting on disk, and who writes them.
+    Changes m_writingChanges;
+    bool m_writing = false;
+    BackgroundWriter* m_writer = nullptr;
+    // Lets a write's outcome that arrives after this document is gone be dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     QSettings::Status m_status = QSettings::NoError;
     SettingsFile::Refusal m_refusal = SettingsFile::Refusal::None;
     QString m_refusalDetail;

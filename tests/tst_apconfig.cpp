@@ -1,5 +1,6 @@
 #include "apconfigstore.h"
 #include "storefixture.h"
+#include "storeprompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,7 +204,7 @@ void TstApConfig::craftedFilesAreRefused()
         QCOMPARE(store.windowTitle(), QString());
         QVERIFY(!store.save({1, 2}));
     } else {
-        QVERIFY(!store.reset());
+        QVERIFY(!StorePrompts::resetApConfig(store));
         QCOMPARE(m_dialogs.warnings, 1);
         QCOMPARE(m_dialogs.lastText, refusalText(FileKind::ConfigurationReset,
                                                  SettingsFile::Refusal::UnsafeValue, crafted));
@@ -276,7 +277,7 @@ void TstApConfig::reset()
     store.save(pageList());
     QSignalSpy reopened(&store, &ApConfigStore::reopened);
 
-    QVERIFY(store.reset());
+    QVERIFY(StorePrompts::resetApConfig(store));
     QCOMPARE(reopened.count(), 1);
     QCOMPARE(store.load(), (QVariantList{QStringLiteral("1"), QStringLiteral("9")}));
     QCOMPARE(readAll(configPath()), factory);
@@ -290,7 +291,7 @@ void TstApConfig::resetDiscardsPendingChanges()
     {
         ApConfigStore store(settingDir(), imageDir());
         store.save(pageList()); // not yet on disk
-        QVERIFY(store.reset());
+        QVERIFY(StorePrompts::resetApConfig(store));
     }
     // Neither the replaced settings object nor the store's end may write the old list back.
     QCOMPARE(readAll(configPath()), factory);
@@ -313,7 +314,7 @@ void TstApConfig::resetFailureKeepsOld()
     ApConfigStore store(settingDir(), imageDir());
     SettingsDocument* before = store.settings();
 
-    QVERIFY(!store.reset());
+    QVERIFY(!StorePrompts::resetApConfig(store));
     QCOMPARE(store.settings(), before);
     QCOMPARE(store.load(), QVariantList{QStringLiteral("42")});
     QCOMPARE(readAll(configPath()), old);
@@ -352,7 +353,7 @@ void TstApConfig::customFilePath()
     QVERIFY(small.save(picture, "PNG"));
     m_dialogs.nextOpen = picture;
     ApConfigStore store(settingDir(), imageDir());
-    QCOMPARE(store.customFilePath(nullptr), picture);
+    QCOMPARE(StorePrompts::customFilePath(store, nullptr), picture);
     QCOMPARE(m_dialogs.lastCaption, QStringLiteral("Open File"));
     QCOMPARE(m_dialogs.lastFilter, QStringLiteral("Image Files(*.png)"));
     QCOMPARE(m_dialogs.warnings, 0);
@@ -362,7 +363,7 @@ void TstApConfig::customFilePathCancelled()
 {
     m_dialogs.nextOpen.clear();
     ApConfigStore store(settingDir(), imageDir());
-    QCOMPARE(store.customFilePath(nullptr), QString());
+    QCOMPARE(StorePrompts::customFilePath(store, nullptr), QString());
     QCOMPARE(m_dialogs.opens, 1);
     QCOMPARE(m_dialogs.warnings, 0);
 }
@@ -392,7 +393,7 @@ void TstApConfig::customFilePathUnreadable()
     ApConfigStore store(settingDir(), imageDir());
     store.setMessages([messages](int i) { return messages.value(i); });
 
-    QCOMPARE(store.customFilePath(nullptr), QString());
+    QCOMPARE(StorePrompts::customFilePath(store, nullptr), QString());
     QCOMPARE(m_dialogs.warnings, 1);
     QCOMPARE(m_dialogs.lastTitle, title);
     QCOMPARE(m_dialogs.lastText, textPrefix + missing);

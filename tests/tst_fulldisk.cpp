@@ -3,6 +3,7 @@
 #include "macrolibrary.h"
 #include "profilestore.h"
 #include "storefixture.h"
+#include "storeprompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,9 +167,10 @@ private slots:
         m_dialogs.nextOpen = source;
         m_dialogs.nextSave = target;
 
-        const bool done = op == QLatin1String("reset")    ? store.resetProfile(0)
-                          : op == QLatin1String("import") ? store.importProfile(0, nullptr)
-                                                          : store.exportProfile(0, nullptr);
+        const bool done = op == QLatin1String("reset") ? StorePrompts::resetProfile(store, 0)
+                          : op == QLatin1String("import")
+                              ? StorePrompts::importProfile(store, 0, nullptr)
+                              : StorePrompts::exportProfile(store, 0, nullptr);
         QVERIFY(!done);
         QCOMPARE(readAll(target), earlier);
         QCOMPARE(readAll(profiles + "/p1.bin"), slotOf673Bytes());
@@ -190,7 +192,7 @@ private slots:
         QVERIFY(runOutOfSpace());
         const QStringList before = filesIn(folder);
 
-        QVERIFY(!store.reset());
+        QVERIFY(!StorePrompts::resetApConfig(store));
         QCOMPARE(readAll(folder + "/apConfig.bin"), kConfig);
         QCOMPARE(store.load(), (QVariantList{"1", "2"}));
         expectFileWarning(folder + "/apConfig.bin");
@@ -228,9 +230,9 @@ private slots:
         m_dialogs.nextOpen = m_dialogs.nextSave = picked;
 
         if (import)
-            QVERIFY(!library.loadMacroIniFromFile(QStringLiteral("Macro. 001")));
+            QVERIFY(!StorePrompts::importMacro(library, QStringLiteral("Macro. 001"), nullptr));
         else
-            QVERIFY(!library.saveMacroIniToFile(QStringLiteral("Macro. 001")));
+            QVERIFY(!StorePrompts::exportMacro(library, QStringLiteral("Macro. 001"), nullptr));
         QCOMPARE(m_dialogs.warnings, 1);
         QCOMPARE(readAll(macros + "/Macro. 001.bin"), macro);
         QCOMPARE(readAll(picked), earlier);

@@ -6,6 +6,7 @@
 #include "myqquickview.h"
 #include "scripteddialogs.h"
 #include "shellfixture.h"
+#include "storeprompts.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -525,9 +526,9 @@ void TestMacroEncoder::sendStoredMacro()
     m_dialogs = ScriptedDialogs();
     Dialogs::install(&m_dialogs);
     if (mouse)
-        encoder.ui_13H_SetMacroKey(macroId, name);
+        StorePrompts::sendMouseMacro(encoder, macroId, name, nullptr);
     else
-        encoder.ui_11H_SetMacroKey(macroId, name);
+        StorePrompts::sendKeyboardMacro(encoder, macroId, name, nullptr);
     Dialogs::install(nullptr);
 
     const SentMacro& sent = mouse ? mouseSent : keyboardSent;

@@ -5,6 +5,7 @@
 #include "scripteddialogs.h"
 #include "settingsfile.h"
 #include "storefixture.h"
+#include "storeprompts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -382,16 +383,16 @@ void TestMacroLibrary::deleteAndRename()
     QVERIFY(m_lib->saveMacroIni(b, {"B    [Down]"}).toBool());
 
     // A rename onto an existing macro fails and keeps both.
-    QCOMPARE(m_lib->renameMacroIniFile(a, b), false);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, a, b, nullptr), false);
     QCOMPARE(m_lib->loadMacroIni(a), QStringList{"A    [Down]"});
     QCOMPARE(m_lib->loadMacroIni(b), QStringList{"B    [Down]"});
 
     m_lib->setMacroIniConfig(a, {3, 4});
-    QCOMPARE(m_lib->renameMacroIniFile(a, QStringLiteral("Jump")), true);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, a, QStringLiteral("Jump"), nullptr), true);
     QVERIFY(!QFile::exists(macroFile(a)));
     QCOMPARE(m_lib->loadMacroIni(QStringLiteral("Jump")), QStringList{"A    [Down]"});
     QCOMPARE(m_lib->loadMacroIniConfig(QStringLiteral("Jump")), (QVariantList{3, 4}));
-    QCOMPARE(m_lib->renameMacroIniFile(a, QStringLiteral("Other")), false);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, a, QStringLiteral("Other"), nullptr), false);
 
     QCOMPARE(m_lib->deleteMacroIni(b).toBool(), true);
     QCOMPARE(m_lib->deleteMacroIni(b).toBool(), false);
@@ -432,7 +433,7 @@ void TestMacroLibrary::importReplaces()
         QVERIFY(writeAll(source, content.left(sourceSize)));
     m_dialogs.nextOpen = sourceSize >= 0 ? source : QString();
 
-    QCOMPARE(m_lib->loadMacroIniFromFile(name), replaced);
+    QCOMPARE(StorePrompts::importMacro(*m_lib, name, nullptr), replaced);
     QCOMPARE(m_dialogs.opens, 1);
     QCOMPARE(m_dialogs.lastCaption, QStringLiteral("Open File"));
     QCOMPARE(m_dialogs.lastFilter, QStringLiteral("Macro(*.mc)"));
@@ -456,18 +457,18 @@ void TestMacroLibrary::exportCopies()
     QVERIFY(writeAll(target, "older export"));
 
     m_dialogs.nextSave = target;
-    QCOMPARE(m_lib->saveMacroIniToFile(name), true);
+    QCOMPARE(StorePrompts::exportMacro(*m_lib, name, nullptr), true);
     QCOMPARE(m_dialogs.lastCaption, QStringLiteral("Save File"));
     QCOMPARE(m_dialogs.lastFilter, QStringLiteral("Macro(*.mc)"));
     QCOMPARE(readAll(target), readAll(macroFile(name)));
 
     // A macro without file asks nothing.
-    QCOMPARE(m_lib->saveMacroIniToFile(QStringLiteral("missing")), false);
+    QCOMPARE(StorePrompts::exportMacro(*m_lib, QStringLiteral("missing"), nullptr), false);
     QCOMPARE(m_dialogs.saves, 1);
     // Cancelled: the old export stays as it was.
     m_dialogs.nextSave.clear();
     QVERIFY(writeAll(target, "older export"));
-    QCOMPARE(m_lib->saveMacroIniToFile(name), false);
+    QCOMPARE(StorePrompts::exportMacro(*m_lib, name, nullptr), false);
     QCOMPARE(readAll(target), QByteArray("older export"));
 }
 
@@ -478,7 +479,7 @@ void TestMacroLibrary::exportToUnnameablePathRefused()
     const auto before = snapshot(m_dir->path());
     m_dialogs.nextSave = m_dir->path() + QStringLiteral("/out") + QChar(0xDC00) + ".mc";
 
-    QCOMPARE(m_lib->saveMacroIniToFile(name), false);
+    QCOMPARE(StorePrompts::exportMacro(*m_lib, name, nullptr), false);
     QCOMPARE(m_dialogs.warnings, 1);
     QCOMPARE(m_dialogs.lastText, refusalText(FileKind::MacroExport, SettingsFile::Refusal::NotAFile,
                                              m_dialogs.nextSave));
@@ -505,7 +506,7 @@ void TestMacroLibrary::craftedFilesAreRefused()
     QVERIFY(writeAll(source, crafted));
     m_dialogs.nextOpen = source;
 
-    QCOMPARE(m_lib->loadMacroIni(stored), QStringList());
+    QCOMPARE(StorePrompts::loadMacro(*m_lib, stored, nullptr), QStringList());
     QCOMPARE(m_dialogs.warnings, 1);
     QCOMPARE(
         m_dialogs.lastText,
@@ -514,7 +515,7 @@ void TestMacroLibrary::craftedFilesAreRefused()
     m_lib->setMacroIniConfig(stored, {1, 2});
     QCOMPARE(readAll(macroFile(stored)), crafted);
 
-    QCOMPARE(m_lib->loadMacroIniFromFile(kept), false);
+    QCOMPARE(StorePrompts::importMacro(*m_lib, kept, nullptr), false);
     QCOMPARE(m_dialogs.warnings, 2);
     QCOMPARE(m_dialogs.lastText,
              refusalText(FileKind::MacroImport, SettingsFile::Refusal::UnsafeValue, source));
@@ -565,10 +566,10 @@ void TestMacroLibrary::unsafeNamesTouchNothing()
     QCOMPARE(m_lib->loadMacroIniConfig(name), QVariantList());
     m_lib->setMacroIniConfig(name, {1, 2});
     QCOMPARE(m_lib->deleteMacroIni(name).toBool(), false);
-    QCOMPARE(m_lib->renameMacroIniFile(safe, name), false);
-    QCOMPARE(m_lib->renameMacroIniFile(name, QStringLiteral("renamed")), false);
-    QCOMPARE(m_lib->loadMacroIniFromFile(name), false);
-    QCOMPARE(m_lib->saveMacroIniToFile(name), false);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, safe, name, nullptr), false);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, name, QStringLiteral("renamed"), nullptr), false);
+    QCOMPARE(StorePrompts::importMacro(*m_lib, name, nullptr), false);
+    QCOMPARE(StorePrompts::exportMacro(*m_lib, name, nullptr), false);
     QCOMPARE(m_lib->storedRepeat(name), quint16(1));
 
     MacroEncoder encoder(m_lib.data());
@@ -590,7 +591,7 @@ void TestMacroLibrary::longestNameAccepted()
     QVERIFY(MacroLibrary::isSafeName(QString(100, QChar(0xE9))));
     QVERIFY(MacroLibrary::isSafeName(QStringLiteral("..hidden dots.")));
     const QString first = m_lib->createMacroIni().toString();
-    QCOMPARE(m_lib->renameMacroIniFile(first, name), true);
+    QCOMPARE(StorePrompts::renameMacro(*m_lib, first, name, nullptr), true);
     QVERIFY(m_lib->saveMacroIni(name, {"A    [Down]"}).toBool());
     QCOMPARE(m_lib->loadMacroIni(name), QStringList{"A    [Down]"});
 }

@@ -3,6 +3,7 @@
 #include "profilestore.h"
 #include "recordingpointersystem.h"
 #include "scripteddialogs.h"
+#include "storeprompts.h"
 #include "wirefixture.h"
 #include "x11pointersystem.h"
 
@@ -226,7 +227,7 @@ private slots:
         QFETCH(bool, answer);
         m_dialogs.nextConfirm = answer;
 
-        QCOMPARE(m_pointer->getMsgAns_FoolProofing(), answer);
+        QCOMPARE(StorePrompts::confirmFoolProofing(*m_pointer), answer);
         QCOMPARE(m_dialogs.confirms, 1);
         QCOMPARE(m_dialogs.lastTitle, QString("Warning %1"));
         QCOMPARE(m_dialogs.lastText, QString("Remove the last left button?"));
@@ -286,7 +287,7 @@ private slots:
                 box->button(QMessageBox::Ok)->click();
         });
         answer.start();
-        const bool result = m_pointer->getMsgAns_FoolProofing();
+        const bool result = StorePrompts::confirmFoolProofing(*m_pointer);
         answer.stop();
 
         QVERIFY(seen.box);
@@ -303,7 +304,7 @@ private slots:
     {
         m_messages.clear();
         m_dialogs.nextConfirm = true;
-        QCOMPARE(m_pointer->getMsgAns_FoolProofing(), true);
+        QCOMPARE(StorePrompts::confirmFoolProofing(*m_pointer), true);
         QCOMPARE(m_dialogs.lastTitle, QString());
     }
 
@@ -346,7 +347,7 @@ private slots:
         QCOMPARE(system->speed, 8);
         QCOMPARE(pointer.getCursorSpeed(), 0u);
         QCOMPARE(pointer.getScrollPinSwap(), false);
-        QCOMPARE(pointer.getMsgAns_FoolProofing(), false);
+        QCOMPARE(StorePrompts::confirmFoolProofing(pointer), false);
     }
 
     void scrollPinSwapOverTheWire()

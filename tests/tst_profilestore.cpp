@@ -1,5 +1,6 @@
 #include "profilestore.h"
 #include "storefixture.h"
+#include "storeprompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,7 +183,7 @@ void TstProfileStore::importIntoCurrentSlot()
     const QByteArray imported = "[sensor]\nstage_Q7=8\ndpi_Q7=400, 800, 0, 0, 0, 0, 0, 0\n";
     QVERIFY(writeText(outside("mine.pf"), imported));
     m_dialogs.nextOpen = outside("mine.pf");
-    QVERIFY(store.importProfile(4, nullptr));
+    QVERIFY(StorePrompts::importProfile(store, 4, nullptr));
 
     QCOMPARE(m_dialogs.lastCaption, QStringLiteral("Open File"));
     QCOMPARE(m_dialogs.lastFilter, QStringLiteral("Profile(*.pf)"));
@@ -212,7 +213,7 @@ void TstProfileStore::importWinsOverPendingChanges()
     {
         ProfileStore store(folder());
         store.setValue("sensor/cursorSpeed_Q7", 9); // pending, not yet on disk
-        QVERIFY(store.importProfile(0, nullptr));
+        QVERIFY(StorePrompts::importProfile(store, 0, nullptr));
         QCOMPARE(store.value("sensor/cursorSpeed_Q7"), QVariant());
     }
     // The replaced settings object must not have written its change over the import.
@@ -232,7 +233,8 @@ void TstProfileStore::cancelledDialogsChangeNothing()
     ProfileStore store(folder());
     SettingsDocument* before = store.slot(2);
     const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
-    const bool done = isImport ? store.importProfile(2, nullptr) : store.exportProfile(2, nullptr);
+    const bool done = isImport ? StorePrompts::importProfile(store, 2, nullptr)
+                               : StorePrompts::exportProfile(store, 2, nullptr);
 
     QVERIFY(!done);
     QCOMPARE(m_dialogs.opens + m_dialogs.saves, 1);
@@ -264,7 +266,7 @@ void TstProfileStore::failedImportKeepsSlot()
         store.setMessages([](int i) { return QStringLiteral("msg%1 ").arg(i); });
     m_dialogs.nextOpen = outside(source);
 
-    QVERIFY(!store.importProfile(0, nullptr));
+    QVERIFY(!StorePrompts::importProfile(store, 0, nullptr));
     QCOMPARE(readAll(slotPath(0)), slotText(0));
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), 1);
     QCOMPARE(m_dialogs.warnings, 1);
@@ -296,7 +298,7 @@ void TstProfileStore::importSizeLimit()
     ProfileStore store(folder());
     m_dialogs.nextOpen = outside("big.pf");
 
-    QCOMPARE(store.importProfile(0, nullptr), accepted);
+    QCOMPARE(StorePrompts::importProfile(store, 0, nullptr), accepted);
     QCOMPARE(m_dialogs.warnings, accepted ? 0 : 1);
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), accepted ? 7 : 1);
     QCOMPARE(QFileInfo(slotPath(0)).size(), accepted ? size : qint64(slotText(0).size()));
@@ -328,7 +330,8 @@ void TstProfileStore::craftedFilesAreRefused()
         QCOMPARE(store.value("sensor/stage_Q7", -1).toInt(), -1);
         QVERIFY(!store.setValue("sensor/stage_Q7", 5));
     } else {
-        QVERIFY(via == "import" ? !store.importProfile(0, nullptr) : !store.resetProfile(0));
+        QVERIFY(via == "import" ? !StorePrompts::importProfile(store, 0, nullptr)
+                                : !StorePrompts::resetProfile(store, 0));
         QCOMPARE(m_dialogs.warnings, 1);
         QCOMPARE(m_dialogs.lastText,
                  refusalText(via == "import" ? FileKind::ProfileImport : FileKind::ProfileReset,
@@ -356,7 +359,7 @@ void TstProfileStore::ownOneEntryListsImport()
     ProfileStore store(folder());
     m_dialogs.nextOpen = source;
 
-    QVERIFY(store.importProfile(2, nullptr));
+    QVERIFY(StorePrompts::importProfile(store, 2, nullptr));
     QCOMPARE(m_dialogs.warnings, 0);
     QVERIFY(store.setCurrentProfile(2));
     QCOMPARE(store.value("sensor/dpi_Q7").toList(), QVariantList{800});
@@ -400,7 +403,7 @@ void TstProfileStore::exportCopiesSlot()
     store.setValue("sensor/cursorSpeed_Q7", 7); // pending: the export still carries it
     m_dialogs.nextSave = outside("out.pf");
 
-    QVERIFY(store.exportProfile(3, nullptr));
+    QVERIFY(StorePrompts::exportProfile(store, 3, nullptr));
     QCOMPARE(m_dialogs.lastCaption, QStringLiteral("Save File"));
     QCOMPARE(m_dialogs.lastFilter, QStringLiteral("Profile(*.pf)"));
     QCOMPARE(readAll(outside("out.pf")), readAll(slotPath(3)));
@@ -414,7 +417,7 @@ void TstProfileStore::exportReplacesExistingFile()
     QVERIFY(writeText(outside("out.pf"), QByteArray(5000, 'z')));
     ProfileStore store(folder());
     m_dialogs.nextSave = outside("out.pf");
-    QVERIFY(store.exportProfile(6, nullptr));
+    QVERIFY(StorePrompts::exportProfile(store, 6, nullptr));
     QCOMPARE(readAll(outside("out.pf")), slotText(6));
 }
 
@@ -424,7 +427,7 @@ void TstProfileStore::exportFailureWarns()
     ProfileStore store(folder());
     // A folder that does not exist cannot take the file.
     m_dialogs.nextSave = outside("nowhere/out.pf");
-    QVERIFY(!store.exportProfile(0, nullptr));
+    QVERIFY(!StorePrompts::exportProfile(store, 0, nullptr));
     QCOMPARE(m_dialogs.warnings, 1);
     QVERIFY(m_dialogs.lastText.endsWith(outside("nowhere/out.pf")));
 }
@@ -434,7 +437,7 @@ void TstProfileStore::reset()
     ProfileStore store(folder());
     QVERIFY(store.setCurrentProfile(9));
     store.setValue("sensor/cursorSpeed_Q7", 1);
-    QVERIFY(store.resetProfile(9));
+    QVERIFY(StorePrompts::resetProfile(store, 9));
     QCOMPARE(readAll(slotPath(9)), kDefaults);
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), 3);
     QCOMPARE(store.value("sensor/cursorSpeed_Q7").toInt(), 6);
@@ -447,7 +450,7 @@ void TstProfileStore::resetWithoutDefaultKeepsSlot()
     QVERIFY(QFile::remove(defaultPath()));
     ProfileStore store(folder());
     SettingsDocument* before = store.slot(1);
-    QVERIFY(!store.resetProfile(1));
+    QVERIFY(!StorePrompts::resetProfile(store, 1));
     QCOMPARE(store.slot(1), before);
     QCOMPARE(readAll(slotPath(1)), slotText(1));
     QCOMPARE(store.slot(1)->value("sensor/stage_Q7").toInt(), 2);
@@ -470,7 +473,7 @@ void TstProfileStore::replacedSlotIsSeenAsChanged()
     ProfileStore store(folder());
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), 1);
     m_dialogs.nextOpen = outside("mine.pf");
-    QVERIFY(store.importProfile(0, nullptr));
+    QVERIFY(StorePrompts::importProfile(store, 0, nullptr));
     QVERIFY(QFileInfo(slotPath(0)).lastModified() > future);
     QCOMPARE(store.value("sensor/stage_Q7").toInt(), 8);
 }
@@ -495,9 +498,9 @@ void TstProfileStore::outOfRangeIndexes()
 
     QVERIFY(!store.setCurrentProfile(index));
     QCOMPARE(store.currentProfile(), 2);
-    QVERIFY(!store.importProfile(index, nullptr));
-    QVERIFY(!store.exportProfile(index, nullptr));
-    QVERIFY(!store.resetProfile(index));
+    QVERIFY(!StorePrompts::importProfile(store, index, nullptr));
+    QVERIFY(!StorePrompts::exportProfile(store, index, nullptr));
+    QVERIFY(!StorePrompts::resetProfile(store, index));
     QCOMPARE(store.slot(index), nullptr);
     QCOMPARE(store.slotFilePath(index), QString());
 

@@ -20,6 +20,7 @@
 #include "shellfixture.h"
 #include "soundeffects.h"
 #include "soundplayer.h"
+#include "storeprompts.h"
 #include "wirefixture.h"
 
 #include <QCryptographicHash>
@@ -87,6 +88,15 @@ struct Fixture {
                               .arg(slot)
                               .arg(QString::fromLatin1(
                                   QByteArray(reinterpret_cast<char*>(bytes), 192).toHex()));
+        });
+
+        // The view re-sends a saved macro that holds a device slot itself; the library's own
+        // save does it through these.
+        view->macros()->setMouseResend([this](uchar slot, const QString& name) {
+            StorePrompts::sendMouseMacro(*view->macroEncoder(), slot, name, view.get());
+        });
+        view->macros()->setKeyboardResend([this](uchar slot, const QString& name) {
+            StorePrompts::sendKeyboardMacro(*view->macroEncoder(), slot, name, view.get());
         });
 
         // Distinct values wherever two reads could be confused.
@@ -222,6 +232,15 @@ struct Row {
         return QVariant();                                                                         \
     }
 
+// The same with a call that is not the view's own: the slots that ask the user before a store
+// operation or tell after it (StorePrompts) are compared with those prompts around the store.
+#define CALL(expr) [](myQQuickView& v) { return QVariant::fromValue(expr); }
+#define DO(expr)                                                                                   \
+    [](myQQuickView& v) {                                                                          \
+        expr;                                                                                      \
+        return QVariant();                                                                         \
+    }
+
 QVariantList bytesAsList(const QList<uchar>& bytes)
 {
     QVariantList l;
@@ -265,19 +284,19 @@ QList<Row> rows()
         {"loadApConfig", GET(loadApConfig()), GET(apConfig()->load())},
         {"loadFactoryApConfig", GET(loadFactoryApConfig()), GET(apConfig()->loadFactory())},
         {"loadDeviceApConfig", GET(loadDeviceApConfig()), GET(apConfig()->loadDevice())},
-        {"resetApconfig", RUN(resetApconfig()), RUN(apConfig()->reset()), nullptr,
-         [](Fixture& f) { f.view->apConfig()->save(changedApConfig()); }},
+        {"resetApconfig", RUN(resetApconfig()), DO(StorePrompts::resetApConfig(*v.apConfig())),
+         nullptr, [](Fixture& f) { f.view->apConfig()->save(changedApConfig()); }},
         {"getIsSkinShow", GET(getIsSkinShow()), GET(apConfig()->isSkinShow())},
-        {"getCustomFilePath", GET(getCustomFilePath()), GET(apConfig()->customFilePath(&v)),
-         nullptr, opens("picture.png")},
+        {"getCustomFilePath", GET(getCustomFilePath()),
+         CALL(StorePrompts::customFilePath(*v.apConfig(), &v)), nullptr, opens("picture.png")},
 
         // profile store
         {"loadDefaultProfile", GET(loadDefaultProfile(3)), GET(profiles()->loadDefaultProfile(3))},
-        {"loadProfile", RUN(loadProfile(4)), RUN(profiles()->importProfile(4, &v)), nullptr,
-         opens("import.pf")},
-        {"saveProfile", RUN(saveProfile(6)), RUN(profiles()->exportProfile(6, &v)), nullptr,
-         saves("export.pf")},
-        {"resetProfile", RUN(resetProfile(0)), RUN(profiles()->resetProfile(0))},
+        {"loadProfile", RUN(loadProfile(4)), DO(StorePrompts::importProfile(*v.profiles(), 4, &v)),
+         nullptr, opens("import.pf")},
+        {"saveProfile", RUN(saveProfile(6)), DO(StorePrompts::exportProfile(*v.profiles(), 6, &v)),
+         nullptr, saves("export.pf")},
+        {"resetProfile", RUN(resetProfile(0)), DO(StorePrompts::resetProfile(*v.profiles(), 0))},
         {"getKeydefine", GET(getKeydefine(5)), GET(profiles()->keydefine(5, 1))},
         {"getMacroIndexUsedByOtherProfiles", GET(getMacroIndexUsedByOtherProfiles()),
          GET(profiles()->macroIndexesUsed(v.profiles()->currentProfile())), nullptr,
@@ -287,11 +306,11 @@ QList<Row> rows()
 
         // macro library
         {"loadMacroIniFromFile", RUN(loadMacroIniFromFile("M7")),
-         RUN(macros()->loadMacroIniFromFile("M7")), nullptr, opens("import.mc")},
+         DO(StorePrompts::importMacro(*v.macros(), "M7", &v)), nullptr, opens("import.mc")},
         {"saveMacroIniToFile", RUN(saveMacroIniToFile("M1")),
-         RUN(macros()->saveMacroIniToFile("M1")), nullptr, saves("export.mc")},
+         DO(StorePrompts::exportMacro(*v.macros(), "M1", &v)), nullptr, saves("export.mc")},
         {"renameMacroIniFile", RUN(renameMacroIniFile("M1", "M3")),
-         RUN(macros()->renameMacroIniFile("M1", "M3")),
+         DO(StorePrompts::renameMacro(*v.macros(), "M1", "M3", &v)),
          [](Fixture& f, const QVariant&) { f.view->macros()->renameMacroIniFile("M3", "M1"); }},
         {"createMacroIni", GET(createMacroIni()), GET(macros()->createMacroIni()),
          [](Fixture& f, const QVariant& made) { f.view->macros()->deleteMacroIni(made); }},
@@ -301,7 +320,8 @@ QList<Row> rows()
          [](Fixture& f) { makeMacro(f.view->macros(), "M2"); }},
         {"saveMacroIni", GET(saveMacroIni("M1", kLines)),
          GET(macros()->saveMacroIni("M1", kLines))},
-        {"loadMacroIni", GET(loadMacroIni("M1")), GET(macros()->loadMacroIni("M1"))},
+        {"loadMacroIni", GET(loadMacroIni("M1")),
+         CALL(StorePrompts::loadMacro(*v.macros(), "M1", &v))},
         {"loadMacroIniConfig", GET(loadMacroIniConfig("M1")),
          GET(macros()->loadMacroIniConfig("M1"))},
         {"setMacroIniConfig", RUN(setMacroIniConfig("M1", QVariantList({7, 9}))),
@@ -313,9 +333,9 @@ QList<Row> rows()
              return QVariant(bytesAsList(v.macroEncoder()->macroIncode(kLines)));
          }},
         {"ui_11H_SetMacroKey", RUN(ui_11H_SetMacroKey(9, "M1")),
-         RUN(macroEncoder()->ui_11H_SetMacroKey(9, "M1"))},
+         DO(StorePrompts::sendKeyboardMacro(*v.macroEncoder(), 9, "M1", &v))},
         {"ui_13H_SetMacroKey", RUN(ui_13H_SetMacroKey(10, "M1")),
-         RUN(macroEncoder()->ui_13H_SetMacroKey(10, "M1"))},
+         DO(StorePrompts::sendMouseMacro(*v.macroEncoder(), 10, "M1", &v))},
         {"showWarning", RUN(showWarning("MACRO", "All slots taken")),
          [](myQQuickView& v) {
              Dialogs::instance().warning(&v, "MACRO", "All slots taken");
@@ -401,7 +421,7 @@ QList<Row> rows()
 
         // pointer settings
         {"getMsgAns_FoolProofing", GET(getMsgAns_FoolProofing()),
-         GET(pointer()->getMsgAns_FoolProofing()), nullptr,
+         CALL(StorePrompts::confirmFoolProofing(*v.pointer())), nullptr,
          [](Fixture& f) { f.dialogs.nextConfirm = true; }},
         {"setScrollPinSwap", RUN(setScrollPinSwap(false)), RUN(pointer()->setScrollPinSwap(false))},
         {"getScrollPinSwap", GET(getScrollPinSwap()), GET(pointer()->getScrollPinSwap())},

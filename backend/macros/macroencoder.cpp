@@ -1,7 +1,5 @@
 #include "macroencoder.h"
-#include "uitext.h"
 
-#include "dialogs.h"
 #include "keynames.h"
 #include "macrolibrary.h"
 
@@ -152,44 +150,42 @@ QByteArray MacroEncoder::keyboardMacro(const QList<uchar>& sequence, bool* cut)
     return fitted(sequence, kKeyboardMacroSize, cut);
 }
 
-bool MacroEncoder::encodeStored(const QString& name, QList<uchar>* sequence) const
+bool MacroEncoder::encodeStored(const QString& name, QList<uchar>* sequence, Sent* sent) const
 {
     if (!m_library || !MacroLibrary::isSafeName(name))
         return false;
     // A macro without file loads as no lines: the empty macro, header and end mark.
-    *sequence = encode(m_library->loadMacroIni(name), deviceId());
+    *sequence = encode(m_library->loadMacroIni(name, &sent->unreadable), deviceId());
+    if (sent->unreadable != SettingsFile::Refusal::None)
+        sent->path = m_library->filePath(name);
     return true;
 }
 
-void MacroEncoder::ui_13H_SetMacroKey(const QVariant& macroId, const QVariant& name)
+MacroEncoder::Sent MacroEncoder::ui_13H_SetMacroKey(const QVariant& macroId, const QVariant& name)
 {
     const QString macro = name.toString();
+    Sent sent;
     QList<uchar> sequence;
-    if (!encodeStored(macro, &sequence))
-        return;
-    bool cut = false;
-    QByteArray bytes = mouseMacro(sequence, quint16(m_library->storedRepeat(macro)), &cut);
-    if (cut)
-        Dialogs::instance().warning(
-            nullptr, UiText::get(UiText::Macro, "MACRO"),
-            UiText::get(UiText::MacroCut, "Out of memory,\nsome command line has been cut."));
-    if (m_sendMouse)
+    if (!encodeStored(macro, &sequence, &sent))
+        return sent;
+    QByteArray bytes = mouseMacro(sequence, quint16(m_library->storedRepeat(macro)), &sent.cut);
+    if (m_sendMouse) {
         m_sendMouse(uchar(macroId.toUInt()), reinterpret_cast<uchar*>(bytes.data()));
+        sent.sent = true;
+    }
+    return sent;
 }
 
-void MacroEncoder::ui_11H_SetMacroKey(const QVariant& macroId, const QVariant& name)
+MacroEncoder::Sent MacroEncoder::ui_11H_SetMacroKey(const QVariant& macroId, const QVariant& name)
 {
+    Sent sent;
     QList<uchar> sequence;
-    if (!encodeStored(name.toString(), &sequence))
-        return;
-    bool cut = false;
-    QByteArray bytes = keyboardMacro(sequence, &cut);
-    if (cut) {
-        const QString title = m_message ? m_message(0) : QString();
-        const QString text = m_message ? m_message(1) : QString();
-        Dialogs::instance().warning(nullptr, QStringLiteral("%1").arg(title),
-                                    QStringLiteral("%1").arg(text));
-    }
-    if (m_sendKeyboard)
+    if (!encodeStored(name.toString(), &sequence, &sent))
+        return sent;
+    QByteArray bytes = keyboardMacro(sequence, &sent.cut);
+    if (m_sendKeyboard) {
         m_sendKeyboard(uchar(macroId.toUInt()), reinterpret_cast<uchar*>(bytes.data()));
+        sent.sent = true;
+    }
+    return sent;
 }

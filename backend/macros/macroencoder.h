@@ -39,6 +39,7 @@ public:
     void setKeyboardSender(Sender send) { m_sendKeyboard = std::move(send); }
     // Message text i of the loaded language (the keyboard's overflow warning uses 0 and 1).
     void setMessages(std::function<QString(int)> message) { m_message = std::move(message); }
+    QString message(int i) const { return m_message ? m_message(i) : QString(); }
 
     // The encoding for a given device id.
     static QList<uchar> encode(const QStringList& lines, uint deviceId);
@@ -51,14 +52,22 @@ public:
     // The 192 bytes for the keyboard: the sequence cut or zero-padded to size.
     static QByteArray keyboardMacro(const QList<uchar>& sequence, bool* cut);
 
-    // Load, encode and send a named macro; a macro too long for the slot is sent cut after a
-    // warning. A name the library refuses sends nothing.
-    void ui_13H_SetMacroKey(const QVariant& macroId, const QVariant& name);
-    void ui_11H_SetMacroKey(const QVariant& macroId, const QVariant& name);
+    // What sending a stored macro did, for the user to be told.
+    struct Sent {
+        bool sent = false; // the bytes went to the sender
+        bool cut = false;  // the macro is longer than the slot: the bytes sent end early
+        // The macro's file could not be read safely (then the empty macro was sent).
+        SettingsFile::Refusal unreadable = SettingsFile::Refusal::None;
+        QString path;
+    };
+    // Load, encode and send a named macro; a macro too long for the slot is sent cut. A name
+    // the library refuses sends nothing.
+    Sent ui_13H_SetMacroKey(const QVariant& macroId, const QVariant& name);
+    Sent ui_11H_SetMacroKey(const QVariant& macroId, const QVariant& name);
 
 private:
     // The encoded lines of a stored macro; false for a name the library refuses.
-    bool encodeStored(const QString& name, QList<uchar>* sequence) const;
+    bool encodeStored(const QString& name, QList<uchar>* sequence, Sent* sent) const;
 
     MacroLibrary* m_library;
     Sender m_sendMouse;

@@ -1,9 +1,6 @@
 #include "macrolibrary.h"
-#include "uitext.h"
 
 #include "atomicfile.h"
-#include "dialogs.h"
-#include "exportname.h"
 #include "settingsdocument.h"
 #include "settingsfile.h"
 
@@ -11,14 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace
 {
 
 const QString kExtension = QStringLiteral(".bin");
-const QString kExchangeExtension = QStringLiteral(".mc");
 
 // The settings of one macro file, read only when the file passes the checks of what the
 // program reads; otherwise reads give the defaults and writes fail. All changes of one
@@ -142,24 +137,25 @@ QVariant MacroLibrary::deleteMacroIni(const QVariant& name)
     return QFile::remove(filePath(n));
 }
 
-bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& newName)
+bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& newName,
+                                      bool* badName)
 {
     const QString from = oldName.toString();
     const QString to = newName.toString();
-    if (!isSafeName(to)) {
-        Dialogs::instance().warning(
-            m_dialogParent, UiText::get(UiText::Macro, "MACRO"),
-            UiText::get(UiText::BadMacroName, "This name cannot be used for a macro."));
+    if (badName)
+        *badName = !isSafeName(to);
+    if (!isSafeName(to))
         return false;
-    }
     if (!exists(from))
         return false;
     // QFile::rename refuses an existing target, so a rename onto another macro keeps both.
     return QFile::rename(filePath(from), filePath(to));
 }
 
-QStringList MacroLibrary::loadMacroIni(const QVariant& name) const
+QStringList MacroLibrary::loadMacroIni(const QVariant& name, SettingsFile::Refusal* why) const
 {
+    if (why)
+        *why = SettingsFile::Refusal::None;
     const QString n = name.toString();
     QStringList lines;
     if (!exists(n))
@@ -168,7 +164,8 @@ QStringList MacroLibrary::loadMacroIni(const QVariant& name) const
     const MacroFile file(filePath(n));
     if (file.refusal() != SettingsFile::Refusal::None) {
         qWarning().noquote() << "loadMacroIni:" << file.refusalDetail();
-        showRefusal(m_dialogParent, FileKind::MacroRead, file.refusal(), filePath(n));
+        if (why)
+            *why = file.refusal();
         return lines;
     }
     // The count comes from the file. It is held to what the editor can save back (a larger
@@ -187,8 +184,11 @@ QStringList MacroLibrary::loadMacroIni(const QVariant& name) const
     return lines;
 }
 
-QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& macros)
+QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& macros,
+                                    std::optional<ResendTarget>* resend)
 {
+    if (resend)
+        resend->reset();
     const QString n = name.toString();
     if (!exists(n))
         return false;
@@ -217,15 +217,22 @@ QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& mac
         }
     }
     // The device gets the new lines only after they are on disk: the re-send reads the file.
+    std::optional<ResendTarget> target;
     if (index >= 0) {
         const uint did = deviceId();
-        if (did == kMouse && index < kMouseSlots) {
-            if (m_resendMouse)
-                m_resendMouse(uchar(index + 1), n);
-        } else if (did == kKeyboard && index < kKeyboardSlots) {
-            if (m_resendKeyboard)
-                m_resendKeyboard(uchar(index), n);
-        }
+        if (did == kMouse && index < kMouseSlots)
+            target = ResendTarget{kMouse, uchar(index + 1)};
+        else if (did == kKeyboard && index < kKeyboardSlots)
+            target = ResendTarget{kKeyboard, uchar(index)};
+    }
+    if (resend) {
+        *resend = target;
+    } else if (target) {
+        const ResendTarget& r = *target;
+        if (r.device == kMouse && m_resendMouse)
+            m_resendMouse(r.slot, n);
+        else if (r.device == kKeyboard && m_resendKeyboard)
+            m_resendKeyboard(r.slot, n);
     }
     return true;
 }
@@ -269,61 +276,50 @@ quint16 MacroLibrary::storedRepeat(const QVariant& name) const
     return quint16(file.value(QStringLiteral("config/repeat"), 1).toUInt() & 0xFFFF);
 }
 
-bool MacroLibrary::loadMacroIniFromFile(const QVariant& name)
+bool MacroLibrary::importFrom(const QVariant& name, const QString& source,
+                              SettingsFile::Refusal* why, QString* failedPath)
 {
     const QString n = name.toString();
-    if (filePath(n).isEmpty())
-        return false;
-    const QString source = Dialogs::instance().openFileName(
-        m_dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
-        UiText::filter(UiText::MacroFiles, "Macro", "*.mc"));
+    *why = SettingsFile::Refusal::None;
+    failedPath->clear();
     if (source.isEmpty() || !exists(n))
         return false;
     QString error;
     // Checked as it will be read, before the macro's file is touched.
     QByteArray content;
-    SettingsFile::Refusal why =
-        SettingsFile::readChecked(source, &content, &error, nullptr, nullptr);
-    if (why == SettingsFile::Refusal::None && QFileInfo(source).size() > kMaxImportBytes)
-        why = SettingsFile::Refusal::TooLarge;
-    if (why == SettingsFile::Refusal::None && !SettingsFile::isSettingsText(content))
-        why = SettingsFile::Refusal::NotSettings;
-    if (why != SettingsFile::Refusal::None) {
+    *why = SettingsFile::readChecked(source, &content, &error, nullptr, nullptr);
+    if (*why == SettingsFile::Refusal::None && QFileInfo(source).size() > kMaxImportBytes)
+        *why = SettingsFile::Refusal::TooLarge;
+    if (*why == SettingsFile::Refusal::None && !SettingsFile::isSettingsText(content))
+        *why = SettingsFile::Refusal::NotSettings;
+    if (*why != SettingsFile::Refusal::None) {
         qWarning().noquote() << "loadMacroIniFromFile: refused" << source << error;
-        showRefusal(m_dialogParent, FileKind::MacroImport, why, source);
+        *failedPath = source;
         return false;
     }
     // The macro keeps its old file until the new copy is complete.
     if (!AtomicFile::write(filePath(n), content, &error)) {
         qWarning().noquote() << "loadMacroIniFromFile:" << error;
-        showRefusal(m_dialogParent, FileKind::MacroImport, SettingsFile::Refusal::None,
-                    filePath(n));
+        *failedPath = filePath(n);
         return false;
     }
     return true;
 }
 
-bool MacroLibrary::saveMacroIniToFile(const QVariant& name)
+bool MacroLibrary::exportTo(const QVariant& name, const QString& target, SettingsFile::Refusal* why)
 {
     const QString n = name.toString();
+    *why = SettingsFile::Refusal::None;
     if (!exists(n))
         return false;
-    const QString chosen =
-        Dialogs::instance().saveFileName(m_dialogParent, UiText::get(UiText::SaveFile, "Save File"),
-                                         ExportName::suggestion(n, kExchangeExtension),
-                                         UiText::filter(UiText::MacroFiles, "Macro", "*.mc"));
-    if (chosen.isEmpty())
-        return false;
-    const QString target = ExportName::withExtension(chosen, kExchangeExtension);
     if (!SettingsFile::isNameable(target)) {
-        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::NotAFile, target);
+        *why = SettingsFile::Refusal::NotAFile;
         return false;
     }
     QString error;
     // A file already at the target keeps its content unless the copy completes.
     if (!AtomicFile::copy(filePath(n), target, SettingsFile::kMaxFileSize, &error)) {
         qWarning().noquote() << "saveMacroIniToFile:" << error;
-        showRefusal(m_dialogParent, FileKind::MacroExport, SettingsFile::Refusal::None, target);
         return false;
     }
     return true;

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "filewarning.h"
+#include "settingsfile.h"
 
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
-
-class QWidget;
+#include <optional>
 
 // The user's macros: one INI file "<name>.bin" per macro in one folder. A file holds the
 // macro lines under [macro] and, under [config], the device slot the macro is assigned to,
@@ -51,8 +51,6 @@ public:
     // Who re-sends an assigned macro after it was saved.
     void setMouseResend(Resend resend) { m_resendMouse = std::move(resend); }
     void setKeyboardResend(Resend resend) { m_resendKeyboard = std::move(resend); }
-    // Parent of the file dialogs.
-    void setDialogParent(QWidget* parent) { m_dialogParent = parent; }
     // Texts of the file warning, shown for a macro file that cannot be read safely.
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
 
@@ -68,27 +66,42 @@ public:
     QStringList getMacroIniNames() const;
     QVariant createMacroIni();
     QVariant deleteMacroIni(const QVariant& name);
-    bool renameMacroIniFile(const QVariant& oldName, const QVariant& newName);
+    // False when nothing was renamed: the new name is refused (then *badName is set, so the
+    // user can be told), the old file is missing, or a macro of the new name exists.
+    bool renameMacroIniFile(const QVariant& oldName, const QVariant& newName,
+                            bool* badName = nullptr);
     // The lines; empty for a missing file, and for one that cannot be read safely (too
-    // large, encoded values the program does not write), which a warning names. At most
+    // large, encoded values the program does not write), which *why then names. At most
     // kMaxLines, and none past the last line the file holds.
-    QStringList loadMacroIni(const QVariant& name) const;
+    QStringList loadMacroIni(const QVariant& name, SettingsFile::Refusal* why = nullptr) const;
+    // Where a saved macro goes again: the device slot it is assigned to.
+    struct ResendTarget {
+        uint device = kMouse;
+        uchar slot = 0;
+    };
     // False when the file is missing or cannot be written, or when the lines are more than
-    // kMaxSavedLines or one is longer than kMaxLineChars (then nothing is written); an
-    // assigned macro is re-sent only after its lines were written.
-    QVariant saveMacroIni(const QVariant& name, const QStringList& macros);
+    // kMaxSavedLines or one is longer than kMaxLineChars (then nothing is written). An
+    // assigned macro is to be re-sent once its lines are written: given `resend`, the call
+    // says where (resend->slot stays 0 with no assignment) and sends nothing; without it,
+    // the re-send callbacks send it before the call returns.
+    QVariant saveMacroIni(const QVariant& name, const QStringList& macros,
+                          std::optional<ResendTarget>* resend = nullptr);
     QVariantList loadMacroIniConfig(const QVariant& name) const;
     // False when nothing was written (missing file, short list, the write failed).
     bool setMacroIniConfig(const QVariant& name, const QVariantList& config);
     // The stored repeat count as the device takes it (low 16 bits); 1 when not stored.
     quint16 storedRepeat(const QVariant& name) const;
 
-    // Import: replace the macro's file by a ".mc" file the user picks. Returns true when
-    // the file was replaced. A file that cannot be read safely is refused with the file
-    // warning, and the macro keeps its file.
-    bool loadMacroIniFromFile(const QVariant& name);
-    // Export: copy the macro's file to a ".mc" file the user picks. Returns true when copied.
-    bool saveMacroIniToFile(const QVariant& name);
+    // Import: replaces the macro's file by `source` (a ".mc" file the user picked). False
+    // when the macro has no file, or when `source` cannot be read safely (then *why says
+    // how, and *failedPath names it) or the macro's file cannot be written (*why None,
+    // *failedPath the macro's file): the macro keeps its file.
+    bool importFrom(const QVariant& name, const QString& source, SettingsFile::Refusal* why,
+                    QString* failedPath);
+    // Export: `target` becomes a byte copy of the macro's file. False when the macro has no
+    // file, or when `target` cannot be named (*why NotAFile) or written (*why None): a file
+    // already there keeps its content.
+    bool exportTo(const QVariant& name, const QString& target, SettingsFile::Refusal* why);
 
     // New macro names: "Macro. " and the number, at least three digits.
     static QString macroName(int n);
@@ -103,6 +116,5 @@ private:
     std::function<uint()> m_deviceId;
     Resend m_resendMouse;
     Resend m_resendKeyboard;
-    QWidget* m_dialogParent = nullptr;
     MessageTexts m_messages;
 };

@@ -391,8 +391,9 @@ bool ProfileApplier::applyButtons(const SettingsDocument& s, QString* error)
                          .arg(m_macroFolder);
             return false;
         }
-        const QStringList lines = macros.loadMacroIni(name);
-        if (lines.isEmpty() && !macros.exists(name)) {
+        SettingsFile::Refusal why = SettingsFile::Refusal::None;
+        const QStringList lines = macros.loadMacroIni(name, &why);
+        if ((lines.isEmpty() && !macros.exists(name)) || why != SettingsFile::Refusal::None) {
             *error = QStringLiteral("macro \"%1\" cannot be read").arg(name);
             return false;
         }

@@ -1,6 +1,5 @@
 #include "pointersettings.h"
 
-#include "dialogs.h"
 #include "hid_thread.h"
 #include "pointersystem.h"
 #include "profilestore.h"
@@ -71,11 +70,14 @@ uint PointerSettings::storedStep(const QString& key) const
     return m_profiles ? m_profiles->value(key, 0u).toUInt() : 0u;
 }
 
-bool PointerSettings::getMsgAns_FoolProofing()
+QString PointerSettings::foolProofingTitle() const
 {
-    const QString title = m_messages ? m_messages(kFoolProofingTitle) : QString();
-    const QString text = m_messages ? m_messages(kFoolProofingText) : QString();
-    return Dialogs::instance().confirm(nullptr, title, text);
+    return m_messages ? m_messages(kFoolProofingTitle) : QString();
+}
+
+QString PointerSettings::foolProofingText() const
+{
+    return m_messages ? m_messages(kFoolProofingText) : QString();
 }
 
 void PointerSettings::setScrollPinSwap(bool isSwap)

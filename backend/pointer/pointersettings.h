@@ -44,7 +44,10 @@ public:
     static int linesForStep(uint step);         // 1 .. 11 lines per notch
     static int doubleClickMsForStep(uint step); // 900 .. 200 ms
 
-    bool getMsgAns_FoolProofing();
+    // Title and text of the confirmation asked before the last left-button assignment is
+    // taken away (the view host asks it).
+    QString foolProofingTitle() const;
+    QString foolProofingText() const;
     void setScrollPinSwap(bool isSwap);
     bool getScrollPinSwap();
     void setAcceleration(bool acceleration);

@@ -1,16 +1,12 @@
 #include "apconfigstore.h"
-#include "uitext.h"
 
 #include "atomicfile.h"
-#include "dialogs.h"
-#include "picturecheck.h"
 #include "settingsdocument.h"
 #include "settingsfile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <algorithm>
 
 namespace
@@ -124,20 +120,21 @@ QVariantList ApConfigStore::loadDevice() const
     return {ok ? qBound(kMinColourStages, stages, kMaxColourStages) : kMaxColourStages};
 }
 
-bool ApConfigStore::reset()
+bool ApConfigStore::reset(QString* error, QString* failedPath, SettingsFile::Refusal* why)
 {
-    QString error;
+    QString ignoredText, ignoredPath;
+    SettingsFile::Refusal ignoredWhy = SettingsFile::Refusal::None;
+    QString& e = error ? *error : ignoredText;
+    QString& f = failedPath ? *failedPath : ignoredPath;
+    SettingsFile::Refusal& w = why ? *why : ignoredWhy;
     QByteArray factory;
-    const SettingsFile::Refusal why =
-        SettingsFile::readChecked(factoryFilePath(), &factory, &error, nullptr, nullptr);
-    if (why != SettingsFile::Refusal::None) {
-        qWarning().noquote() << "resetApconfig:" << error;
-        showRefusal(nullptr, FileKind::ConfigurationReset, why, factoryFilePath());
+    w = SettingsFile::readChecked(factoryFilePath(), &factory, &e, nullptr, nullptr);
+    if (w != SettingsFile::Refusal::None) {
+        f = factoryFilePath();
         return false;
     }
-    if (!AtomicFile::write(filePath(), factory, &error)) {
-        qWarning().noquote() << "resetApconfig:" << error;
-        showRefusal(nullptr, FileKind::ConfigurationReset, SettingsFile::Refusal::None, filePath());
+    if (!AtomicFile::write(filePath(), factory, &e)) {
+        f = filePath();
         return false;
     }
     // The old settings never write by themselves, so nothing of them reaches the new file.
@@ -151,20 +148,6 @@ bool ApConfigStore::isSkinShow() const
 {
     const QDir dir(m_imageFolder);
     return dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted).size() >= 2;
-}
-
-QString ApConfigStore::customFilePath(QWidget* dialogParent) const
-{
-    const QString path = Dialogs::instance().openFileName(
-        dialogParent, UiText::get(UiText::OpenFile, "Open File"),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-        UiText::filter(UiText::ImageFiles, "Image Files", "*.png"));
-    if (path.isEmpty())
-        return QString();
-    // Opened without waiting and measured before anything decodes it.
-    if (!PictureCheck::acceptChosen(path, m_messages))
-        return QString();
-    return path;
 }
 
 QString ApConfigStore::windowTitle() const

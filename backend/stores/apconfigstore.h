@@ -2,12 +2,11 @@
 
 #include "filewarning.h"
 #include "settingsdocument.h"
+#include "settingsfile.h"
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-
-class QWidget;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
 // "apConfigD.bin" used by reset. The global settings page keeps its values as one ordered
@@ -23,6 +22,7 @@ public:
     ~ApConfigStore() override;
 
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
+    const MessageTexts& messages() const { return m_messages; }
 
     // The page's list: 32 positional values.
     static constexpr int kMaxEntries = 32;
@@ -46,13 +46,12 @@ public:
     QVariantList loadDevice() const;
     // Replaces apConfig.bin by a copy of apConfigD.bin and reopens it. On failure (no factory
     // copy or one that cannot be read safely, unwritable folder, full disk) the old file and
-    // the open settings stay as they were and the file warning names the file that failed.
-    bool reset();
+    // the open settings stay as they were, and the call says why and which file failed
+    // (the factory copy, with the kind of refusal, or apConfig.bin).
+    bool reset(QString* error = nullptr, QString* failedPath = nullptr,
+               SettingsFile::Refusal* why = nullptr);
     // Whether the image folder holds more than one skin folder.
     bool isSkinShow() const;
-    // Lets the user pick a PNG picture; returns its path, or empty when cancelled or when
-    // the file cannot be read (then a warning box says so).
-    QString customFilePath(QWidget* dialogParent) const;
 
     // "common/name": the window title.
     QString windowTitle() const;

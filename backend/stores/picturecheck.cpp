@@ -1,7 +1,5 @@
 #include "picturecheck.h"
 
-#include "dialogs.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
@@ -96,7 +94,8 @@ PictureCheck::Result PictureCheck::check(const QString& path)
     return verdict(Verdict::Usable, size);
 }
 
-bool PictureCheck::acceptChosen(const QString& path, const MessageTexts& messages)
+bool PictureCheck::vetChosen(const QString& path, const MessageTexts& messages, QString* title,
+                             QString* text)
 {
     const Result r = check(path);
     if (r.usable())
@@ -104,11 +103,10 @@ bool PictureCheck::acceptChosen(const QString& path, const MessageTexts& message
     qWarning().noquote() << "Background picture refused:" << path + ":" << r.reason();
     // The message of a file that cannot be read, followed by the reason when the file could
     // be opened but is refused all the same.
-    QString text = QStringLiteral("%1%2").arg(messageText(messages, kMsgFileText), path);
+    *text = QStringLiteral("%1%2").arg(messageText(messages, kMsgFileText), path);
     if (r.verdict != Verdict::Missing && r.verdict != Verdict::Unreadable)
-        text += QStringLiteral("\n(%1)").arg(r.reason());
-    Dialogs::instance().warning(
-        nullptr, QStringLiteral("%1").arg(messageText(messages, kMsgFileTitle)), text);
+        *text += QStringLiteral("\n(%1)").arg(r.reason());
+    *title = QStringLiteral("%1").arg(messageText(messages, kMsgFileTitle));
     return false;
 }
 

@@ -32,9 +32,10 @@ public:
 
     static Result check(const QString& path);
 
-    // Checks a picture the user chose; when it is refused, the warning box of a file that
-    // cannot be read says so, with the reason, and false comes back.
-    static bool acceptChosen(const QString& path, const MessageTexts& messages);
+    // Checks a picture the user chose: true when usable; otherwise false, with the title and
+    // text of the warning of a file that cannot be read, followed by the reason.
+    static bool vetChosen(const QString& path, const MessageTexts& messages, QString* title,
+                          QString* text);
 
     // The background entries of the settings page's list: 5 (custom picture on) and 6 (its
     // address, "file:" followed by the path).

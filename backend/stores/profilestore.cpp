@@ -1,15 +1,15 @@
 #include "profilestore.h"
-#include "uitext.h"
 
 #include "atomicfile.h"
-#include "dialogs.h"
-#include "exportname.h"
+#include "backgroundwriter.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstring>
 
 namespace
@@ -22,8 +22,6 @@ constexpr uchar kSyncedPictures = 5;
 constexpr uint kKeyboardDevice = 0;
 constexpr uint kMouseDevice = 1;
 
-const QString kExtension = QStringLiteral(".pf");
-
 } // namespace
 
 ProfileStore::ProfileStore(const QString& folder, QObject* parent)
@@ -35,6 +33,8 @@ ProfileStore::ProfileStore(const QString& folder, QObject* parent)
 
 ProfileStore::~ProfileStore()
 {
+    // What the user set last is on disk before the program ends.
+    flush();
     qDeleteAll(m_slots);
 }
 
@@ -80,11 +80,127 @@ bool ProfileStore::setValue(const QString& key, const QVariant& value)
 {
     SettingsDocument* settings = current();
     settings->setValue(key, value);
+    if (m_writer) {
+        scheduleWrite();
+        return true;
+    }
     QString error;
     if (settings->sync(&error))
         return true;
     qWarning().noquote() << "Profile not saved:" << error;
     emit writeFailed(settings->fileName());
+    return false;
+}
+
+void ProfileStore::setBatchedWrites(bool on)
+{
+    if (on == batchedWrites())
+        return;
+    if (!on) {
+        flush();
+        delete m_writer;
+        m_writer = nullptr;
+        return;
+    }
+    m_writer = new BackgroundWriter(this);
+    // Before the objects go: pending changes are written while the program can still tell.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                [this] { flush(); });
+}
+
+void ProfileStore::holdWrites()
+{
+    ++m_holds;
+}
+
+void ProfileStore::releaseWrites()
+{
+    if (m_holds > 0 && --m_holds == 0 && hasUnwrittenChanges())
+        scheduleWrite();
+}
+
+void ProfileStore::scheduleWrite()
+{
+    if (!m_writer || m_writeScheduled)
+        return;
+    m_writeScheduled = true;
+    // From the event loop: every change the current action makes is in by then.
+    QTimer::singleShot(0, this, [this] {
+        m_writeScheduled = false;
+        // A held action reschedules when it ends; here the loop runs inside it (a device
+        // read, a box), and the action is not complete.
+        if (m_holds == 0)
+            writeBatch();
+    });
+}
+
+void ProfileStore::writeBatch()
+{
+    for (int i = 0; i < m_slots.size(); ++i) {
+        SettingsDocument* settings = m_slots.at(i);
+        const QString path = settings->fileName();
+        QString error;
+        const auto done = [this, i, path](bool ok, const QString& why) {
+            if (!ok) {
+                qWarning().noquote() << "Profile not saved:" << why;
+                emit writeFailed(path);
+                return;
+            }
+            // Changes made while this write ran get the next one.
+            if (m_slots.at(i)->hasPendingChanges())
+                scheduleWrite();
+        };
+        if (settings->syncInBackground(*m_writer, done, &error) ==
+            SettingsDocument::Start::Refused) {
+            qWarning().noquote() << "Profile not saved:" << error;
+            emit writeFailed(path);
+        }
+    }
+}
+
+bool ProfileStore::hasUnwrittenChanges() const
+{
+    for (const SettingsDocument* settings : m_slots) {
+        if (settings->hasPendingChanges() || settings->isWriting())
+            return true;
+    }
+    return false;
+}
+
+bool ProfileStore::flush()
+{
+    if (m_writer)
+        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    bool ok = true;
+    for (SettingsDocument* settings : qAsConst(m_slots)) {
+        if (settings->isWriting()) {
+            // Its disk does not answer; waiting again would only double the wait.
+            qWarning().noquote() << "Profile still being written:" << settings->fileName();
+            ok = false;
+            continue;
+        }
+        if (!settings->hasPendingChanges())
+            continue;
+        QString error;
+        if (!settings->sync(&error)) {
+            qWarning().noquote() << "Profile not saved:" << error;
+            emit writeFailed(settings->fileName());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool ProfileStore::settle(int profile, QString* error)
+{
+    if (!m_writer || !m_slots.at(profile)->isWriting())
+        return true;
+    m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    if (!m_slots.at(profile)->isWriting())
+        return true;
+    if (error)
+        *error = QStringLiteral("%1: an earlier write has not ended").arg(slotFilePath(profile));
     return false;
 }
 
@@ -136,27 +252,6 @@ QVariantList ProfileStore::loadDefaultProfile(uchar uiPageId) const
     return result;
 }
 
-bool ProfileStore::importProfile(int profile, QWidget* dialogParent)
-{
-    if (!slot(profile))
-        return false;
-    const QString path = Dialogs::instance().openFileName(
-        dialogParent, UiText::get(UiText::OpenFile, "Open File"), ExportName::folder(),
-        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
-    if (path.isEmpty())
-        return false;
-    QString error;
-    QString failed;
-    SettingsFile::Refusal why = SettingsFile::Refusal::None;
-    if (!importProfileFrom(profile, path, &error, &failed, &why)) {
-        qWarning().noquote() << "loadProfile:" << error;
-        showRefusal(dialogParent, FileKind::ProfileImport,
-                    failed == path ? why : SettingsFile::Refusal::None, failed);
-        return false;
-    }
-    return true;
-}
-
 bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* error,
                                      QString* failedPath, SettingsFile::Refusal* why)
 {
@@ -170,30 +265,6 @@ bool ProfileStore::importProfileFrom(int profile, const QString& path, QString* 
         return false;
     }
     return replaceSlot(profile, path, e, f, w);
-}
-
-bool ProfileStore::exportProfile(int profile, QWidget* dialogParent)
-{
-    if (!slot(profile))
-        return false;
-    const QString chosen = Dialogs::instance().saveFileName(
-        dialogParent, UiText::get(UiText::SaveFile, "Save File"),
-        ExportName::suggestion(QStringLiteral("Profile %1").arg(profile + 1), kExtension),
-        UiText::filter(UiText::ProfileFiles, "Profile", "*.pf"));
-    if (chosen.isEmpty())
-        return false;
-    const QString path = ExportName::withExtension(chosen, kExtension);
-    if (!SettingsFile::isNameable(path)) {
-        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::NotAFile, path);
-        return false;
-    }
-    QString error;
-    if (!exportProfileTo(profile, path, &error)) {
-        qWarning().noquote() << "saveProfile:" << error;
-        showRefusal(dialogParent, FileKind::ProfileExport, SettingsFile::Refusal::None, path);
-        return false;
-    }
-    return true;
 }
 
 bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* error)
@@ -219,20 +290,19 @@ bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* er
                : AtomicFile::write(path, QByteArray(), &why);
 }
 
-bool ProfileStore::resetProfile(int profile)
+bool ProfileStore::resetProfile(int profile, QString* error, QString* failedPath,
+                                SettingsFile::Refusal* why)
 {
-    if (!slot(profile))
-        return false;
-    QString error;
-    QString failed;
-    SettingsFile::Refusal why = SettingsFile::Refusal::None;
-    if (!replaceSlot(profile, defaultFilePath(), &error, &failed, &why)) {
-        qWarning().noquote() << "resetProfile:" << error;
-        showRefusal(nullptr, FileKind::ProfileReset,
-                    failed == defaultFilePath() ? why : SettingsFile::Refusal::None, failed);
+    QString ignoredText, ignoredPath;
+    SettingsFile::Refusal ignoredWhy = SettingsFile::Refusal::None;
+    QString* e = error ? error : &ignoredText;
+    QString* f = failedPath ? failedPath : &ignoredPath;
+    SettingsFile::Refusal* w = why ? why : &ignoredWhy;
+    if (!slot(profile)) {
+        *e = QStringLiteral("there is no profile slot %1").arg(profile);
         return false;
     }
-    return true;
+    return replaceSlot(profile, defaultFilePath(), e, f, w);
 }
 
 bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& content,
@@ -241,6 +311,8 @@ bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& con
     if (!slot(profile))
         return false;
     const QString path = slotFilePath(profile);
+    if (!settle(profile, error))
+        return false;
     if (content) {
         if (!AtomicFile::write(path, *content, error))
             return false;
@@ -279,7 +351,7 @@ bool ProfileStore::replaceSlot(int profile, const QString& source, QString* erro
         *failedPath = source;
         return false;
     }
-    if (!AtomicFile::write(slotFilePath(profile), content, error)) {
+    if (!settle(profile, error) || !AtomicFile::write(slotFilePath(profile), content, error)) {
         *failedPath = slotFilePath(profile);
         return false;
     }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
+class BackgroundWriter;
 
 // The ten profile slots ("p1.bin".."p10.bin") and the read-only default profile ("pD.bin")
 // in one settings folder. Slot n is file p(n+1).bin.
@@ -52,12 +52,31 @@ public:
     SettingsDocument* current() const { return slot(m_current); }
     const QList<SettingsDocument*>& profileSettings() const { return m_slots; }
 
-    // Read and write a key of the current slot. setValue() writes the file at once (one
-    // whole-file replacement per call) and returns false when that failed (a full disk, a
-    // refused or unwritable file): the file keeps its old content, the value stays in memory
-    // and is written with the next change that succeeds, and writeFailed() is emitted.
+    // Read and write a key of the current slot. Reads give what was set, written or not.
+    // Without batched writes setValue() writes the file at once (one whole-file replacement
+    // per call) and returns false when that failed (a full disk, a refused or unwritable
+    // file): the file keeps its old content, the value stays in memory and is written with
+    // the next change that succeeds, and writeFailed() is emitted. With batched writes it
+    // keeps the value for the batch's write and returns true; a failure of that write is told
+    // through writeFailed() in the same way.
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     bool setValue(const QString& key, const QVariant& value);
+
+    // Batched writes: the changes of one user action (a page's APPLY stores up to twenty
+    // keys) reach each file as one replacement, made off this thread, when the event loop
+    // next runs while no action is held open. Off until turned on.
+    void setBatchedWrites(bool on);
+    bool batchedWrites() const { return m_writer != nullptr; }
+    // An action is under way (a call from the documents, which may run the event loop while
+    // it waits for the mouse): batched writes wait until the last hold is released.
+    void holdWrites();
+    void releaseWrites();
+    // Writes every slot's changes not yet on disk now, on this thread, after the batched
+    // writes under way have ended (waited for at most BackgroundWriter::kExitWaitMs). False
+    // when a file could not be written; writeFailed() names it.
+    bool flush();
+    // Whether a batched write is under way or changes wait for one.
+    bool hasUnwrittenChanges() const;
 
     QString folder() const { return m_folder; }
     // The file of slot i ("p<i+1>.bin"), or empty outside 0..9.
@@ -71,27 +90,21 @@ public:
     // for any other page.
     QVariantList loadDefaultProfile(uchar uiPageId) const;
 
-    // Import: the user picks a ".pf" file that replaces slot `profile`; the slot's settings
-    // are reopened at once. False when cancelled, refused or failed (the slot is unchanged).
-    // A file that is too large or holds values the program cannot read safely is refused
-    // with the file warning, as is one that cannot be written to the slot.
-    bool importProfile(int profile, QWidget* dialogParent);
-    // The same without a dialog: `path` replaces slot `profile` after the same checks. On
-    // failure says why, which file failed (the source or the slot's) and, for the source,
-    // the kind of refusal.
+    // Import: `path` replaces slot `profile` after the checks of what the program reads (a
+    // file too large or holding values the program cannot read safely is refused); the
+    // slot's settings are reopened at once. On failure the slot is unchanged, and the call
+    // says why, which file failed (the source or the slot's) and, for the source, the kind
+    // of refusal. The profile menu's LOAD asks for the file first (StorePrompts).
     bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
                            QString* failedPath = nullptr, SettingsFile::Refusal* why = nullptr);
-    // Export: the user names a ".pf" file that becomes a byte copy of slot `profile`. The
-    // dialog suggests "Profile <n>.pf" in a folder that exists; a name without extension
-    // gets ".pf". False (with a warning) when the copy cannot be completed; a file already
-    // there keeps its content then.
-    bool exportProfile(int profile, QWidget* dialogParent);
-    // The same without a dialog: `path`, as given, becomes a byte copy of slot `profile`,
-    // replaced atomically. On failure says why; a file already at `path` keeps its content.
+    // Export: `path`, as given, becomes a byte copy of slot `profile` with the changes not
+    // yet written, replaced atomically. On failure says why; a file already at `path` keeps
+    // its content.
     bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
-    // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged, the
-    // file warning names the file that failed, and the result is false.
-    bool resetProfile(int profile);
+    // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged and the
+    // call says why and which file failed (pD.bin, with the kind of refusal, or the slot's).
+    bool resetProfile(int profile, QString* error = nullptr, QString* failedPath = nullptr,
+                      SettingsFile::Refusal* why = nullptr);
     // Puts `content` back as slot `profile`'s file (no content: the slot has no file, an
     // empty profile) and reopens the slot; the undo of an import or reset. False, with the
     // reason in *error, when the file cannot be written; the slot is unchanged then.
@@ -120,6 +133,12 @@ signals:
     void writeFailed(const QString& path);
 
 private:
+    void scheduleWrite();
+    // Starts the batched write of every slot with changes.
+    void writeBatch();
+    // Lets the write under way of slot `profile` end, so nothing lands on its file after
+    // what is done next; false (with the reason in *error) when it did not end in time.
+    bool settle(int profile, QString* error);
     // Replaces slot `profile` by the checked content of `source`; on failure names the file
     // that failed (source or slot) in failedPath.
     bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath,
@@ -129,4 +148,7 @@ private:
     QList<SettingsDocument*> m_slots;
     int m_current = 0;
     MessageTexts m_messages;
+    BackgroundWriter* m_writer = nullptr; // batched writes when set (a child)
+    int m_holds = 0;
+    bool m_writeScheduled = false;
 };

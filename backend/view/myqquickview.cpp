@@ -1,16 +1,19 @@
 #include "myqquickview.h"
 #include "idleincubator.h"
 #include "keyboardnavigator.h"
+#include "profilestore.h"
 #include "quickwidgetaccessible.h"
 #include "undokeeper.h"
 
 #include <QByteArray>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
 #include <malloc.h>
+#include <utility>
 
 myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
 {
@@ -127,4 +130,60 @@ void myQQuickView::runUI()
     // Loading the documents and starting them leaves much freed memory in the allocator's
     // pools; once the start calls have run, what can go back to the system goes back.
     QTimer::singleShot(0, this, [] { malloc_trim(0); });
+}
+
+myQQuickView::DocumentCall::DocumentCall(myQQuickView* view, const char* name)
+    : m_view(view), m_nested(view->m_callDepth > 0)
+{
+    if (!m_nested)
+        view->m_running = QString::fromLatin1(name);
+    m_name = name;
+    ++view->m_callDepth;
+    if (view->m_profiles)
+        view->m_profiles->holdWrites();
+}
+
+myQQuickView::DocumentCall::~DocumentCall()
+{
+    if (--m_view->m_callDepth == 0) {
+        m_view->m_running.clear();
+        if (!m_view->m_deferred.isEmpty())
+            m_view->runLater(nullptr, nullptr);
+    }
+    if (m_view->m_profiles)
+        m_view->m_profiles->releaseWrites();
+}
+
+bool myQQuickView::DocumentCall::refused() const
+{
+    if (m_nested)
+        qDebug().noquote() << "ui_View." + QString::fromLatin1(m_name) << "refused: it came while"
+                           << "ui_View." + m_view->m_running << "ran";
+    return m_nested;
+}
+
+void myQQuickView::runLater(const char* name, std::function<void()> call)
+{
+    if (call) {
+        qDebug().noquote() << "ui_View." + QString::fromLatin1(name) << "runs after"
+                           << "ui_View." + m_running;
+        m_deferred.append(std::move(call));
+    }
+    if (m_deferredScheduled)
+        return;
+    m_deferredScheduled = true;
+    QTimer::singleShot(0, this, &myQQuickView::runDeferredCalls);
+}
+
+void myQQuickView::runDeferredCalls()
+{
+    m_deferredScheduled = false;
+    // Inside a call's event loop: the call's end schedules this again.
+    if (m_callDepth > 0)
+        return;
+    // Each is a document call of its own; one may run the event loop and open the way for
+    // more, which wait for the next round.
+    const QList<std::function<void()>> calls = std::exchange(m_deferred, {});
+    for (const auto& call : calls)
+        call();
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class Hid_Thread;
@@ -71,6 +72,35 @@ public:
     // Message texts of the loaded language for the services' warning boxes; empty texts
     // until a language is loaded.
     MessageTexts messageTexts() const;
+
+    // One call from the documents, open while the slot runs. Some slots run the event loop
+    // before they return (a device read waits for the answer, a box waits for the user), and
+    // timers, keys and notices handled there can call the view again. Such a call is not run
+    // inside the first: a slot that changes something or asks the user refuses it (its
+    // failure result) or, without a result, runs it once the first has ended. Reads run.
+    // While any call is open, the profile's batched writes wait, so one user action writes
+    // each file once.
+    class DocumentCall
+    {
+    public:
+        DocumentCall(myQQuickView* view, const char* name);
+        ~DocumentCall();
+        DocumentCall(const DocumentCall&) = delete;
+        DocumentCall& operator=(const DocumentCall&) = delete;
+        // Whether this call arrived while another was open.
+        bool nested() const { return m_nested; }
+        // The same, and says so in the log when it did.
+        bool refused() const;
+
+    private:
+        myQQuickView* m_view;
+        bool m_nested;
+        const char* m_name;
+    };
+    // The slot running now (the outermost open call), empty when none.
+    QString runningCall() const { return m_running; }
+    // Runs `call` once no document call is open (from the event loop, in the order asked).
+    void runLater(const char* name, std::function<void()> call);
 
 public slots:
     // start calls
@@ -224,6 +254,13 @@ private:
     void initMacros();       // myqquickview_macros.cpp
     // Run by setHid() for the services that address the device.
     void attachHid();
+
+    void runDeferredCalls();
+
+    int m_callDepth = 0;
+    QString m_running;
+    QList<std::function<void()>> m_deferred;
+    bool m_deferredScheduled = false;
 
     ApConfigStore* m_apConfig = nullptr;
     ProfileStore* m_profiles = nullptr;

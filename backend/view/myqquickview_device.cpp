@@ -7,11 +7,13 @@
 #include "desktoppointersystem.h"
 #include "devicebridge.h"
 #include "dialogs.h"
+#include "documentcall.h"
 #include "hid_thread.h"
 #include "localization.h"
 #include "myqquickview.h"
 #include "pointersettings.h"
 #include "profilestore.h"
+#include "storeprompts.h"
 
 void myQQuickView::initDevice()
 {
@@ -64,204 +66,244 @@ QString myQQuickView::connectionState() const
 
 void myQQuickView::ui_01H_SetReportRate(uchar rate)
 {
+    Q7_CALL_OR_LATER(ui_01H_SetReportRate(rate));
     m_bridge->set(DeviceBridge::Set::ReportRate, {rate});
 }
 
 void myQQuickView::ui_02H_SetCurrentProfile(QVariant profile)
 {
+    Q7_CALL_OR_LATER(ui_02H_SetCurrentProfile(profile));
     // -1 for anything that is no integer 0..9: the bridge then keeps the current slot.
     m_bridge->ui_02H_SetCurrentProfile(ProfileStore::slotIndex(profile));
 }
 
 void myQQuickView::ui_03H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3, uchar byte4)
 {
+    Q7_CALL_OR_LATER(ui_03H_SetKeyboardoption(byte1, byte2, byte3, byte4));
     m_bridge->set(DeviceBridge::Set::KeyboardOption, {byte1, byte2, byte3, byte4});
 }
 
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1, uchar sens2, uchar sens3, uchar sens4)
 {
+    Q7_CALL_OR_LATER(ui_04H_SetButtonSensitivity(sens1, sens2, sens3, sens4));
     m_bridge->set(DeviceBridge::Set::ButtonSensitivity, {sens1, sens2, sens3, sens4});
 }
 
 void myQQuickView::ui_07H_SetControlIndicatorLight(uchar effect, uchar frequenty)
 {
+    Q7_CALL_OR_LATER(ui_07H_SetControlIndicatorLight(effect, frequenty));
     m_bridge->set(DeviceBridge::Set::ControlIndicatorLight, {effect, frequenty});
 }
 
 void myQQuickView::ui_08H_SetLEDType(uchar option, uchar effect, uchar speed, uchar light,
                                      uchar color, uchar direction)
 {
+    Q7_CALL_OR_LATER(ui_08H_SetLEDType(option, effect, speed, light, color, direction));
     m_bridge->set(DeviceBridge::Set::LEDType, {option, effect, speed, light, color, direction});
 }
 
 void myQQuickView::ui_09H_SetKeyboardMode(uchar mode)
 {
+    Q7_CALL_OR_LATER(ui_09H_SetKeyboardMode(mode));
     m_bridge->set(DeviceBridge::Set::KeyboardMode, {mode});
 }
 
 void myQQuickView::ui_0BH_SetCurrentDPIStage(uchar dpiStage)
 {
+    Q7_CALL_OR_LATER(ui_0BH_SetCurrentDPIStage(dpiStage));
     m_bridge->set(DeviceBridge::Set::CurrentDPIStage, {dpiStage});
 }
 
 void myQQuickView::ui_0DH_SetKeyMatrix(QVariantList src512)
 {
+    Q7_CALL_OR_LATER(ui_0DH_SetKeyMatrix(src512));
     m_bridge->set(DeviceBridge::Set::KeyMatrix, {}, src512);
 }
 
 void myQQuickView::ui_0DH_SetRGBLedEffect(uchar effect, uchar option1, uchar option2,
                                           QVariantList configs)
 {
+    Q7_CALL_OR_LATER(ui_0DH_SetRGBLedEffect(effect, option1, option2, configs));
     m_bridge->set(DeviceBridge::Set::RGBLedEffect, {effect, option1, option2}, {}, configs);
 }
 
 void myQQuickView::ui_0EH_SetKeyOnOff(QVariantList src21)
 {
+    Q7_CALL_OR_LATER(ui_0EH_SetKeyOnOff(src21));
     m_bridge->set(DeviceBridge::Set::KeyOnOff, {}, src21);
 }
 
 void myQQuickView::ui_10H_SetLED8StageColor(uchar type, QVariantList src24)
 {
+    Q7_CALL_OR_LATER(ui_10H_SetLED8StageColor(type, src24));
     m_bridge->set(DeviceBridge::Set::LED8StageColor, {type}, src24);
 }
 
 void myQQuickView::ui_11H_SetDPISet(uchar dpiStage, QVariantList src8, QVariantList valueForIndex)
 {
+    Q7_CALL_OR_LATER(ui_11H_SetDPISet(dpiStage, src8, valueForIndex));
     m_bridge->set(DeviceBridge::Set::DPISet, {dpiStage}, src8, valueForIndex);
 }
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src512)
 {
+    Q7_CALL_OR_LATER(ui_12H_SetUserPicture(index, option, src512));
     m_bridge->set(DeviceBridge::Set::UserPicture, {index, option}, src512);
 }
 
 void myQQuickView::ui_12H_SetKeyMatrix(QVariantList src64)
 {
+    Q7_CALL_OR_LATER(ui_12H_SetKeyMatrix(src64));
     m_bridge->set(DeviceBridge::Set::ButtonMatrix, {}, src64);
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
 {
+    Q7_CALL_OR_LATER(ui_13H_SetRecoveryData());
     m_bridge->set(DeviceBridge::Set::RecoveryData, {});
 }
 
 void myQQuickView::ui_14H_SetColor(uchar index, uchar rValue, uchar gValue, uchar bValue)
 {
+    Q7_CALL_OR_LATER(ui_14H_SetColor(index, rValue, gValue, bValue));
     m_bridge->set(DeviceBridge::Set::Color, {index, rValue, gValue, bValue});
 }
 
 QString myQQuickView::ui_80H_GetFWVersion()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_80H_GetFWVersion();
 }
 
 QVariant myQQuickView::ui_81H_GetReportRate()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_81H_GetReportRate();
 }
 
 QVariant myQQuickView::ui_82H_GetCurrentProfile()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_82H_GetCurrentProfile();
 }
 
 QVariantList myQQuickView::ui_83H_GetKeyboardoption()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_83H_GetKeyboardoption();
 }
 
 QVariantList myQQuickView::ui_84H_GetButtonSensitivity()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_84H_GetButtonSensitivity();
 }
 
 QVariantList myQQuickView::ui_88H_GetLEDType()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_88H_GetLEDType();
 }
 
 QVariant myQQuickView::ui_89H_GetKeyboardMode()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_89H_GetKeyboardMode();
 }
 
 QVariant myQQuickView::ui_8BH_GetCurrentDPIStage()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_8BH_GetCurrentDPIStage();
 }
 
 QVariantList myQQuickView::ui_8DH_GetKeyMatrix()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_8DH_GetKeyMatrix();
 }
 
 QVariantList myQQuickView::ui_8DH_GetRGBLedEffect()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_8DH_GetRGBLedEffect();
 }
 
 QVariantList myQQuickView::ui_8EH_GetKeyOnOff()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_8EH_GetKeyOnOff();
 }
 
 QVariantList myQQuickView::ui_90H_GetLED8StageColor(uchar type)
 {
+    Q7_READ_CALL();
     return m_bridge->ui_90H_GetLED8StageColor(type);
 }
 
 QVariantList myQQuickView::ui_91H_GetMacroKey(uchar macroId)
 {
+    Q7_READ_CALL();
     return m_bridge->ui_91H_GetMacroKey(macroId);
 }
 
 QVariantList myQQuickView::ui_91H_GetDPISet()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_91H_GetDPISet();
 }
 
 uchar myQQuickView::ui_91H_SyncDPI()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_91H_SyncDPI();
 }
 
 QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
 {
+    Q7_READ_CALL();
     return m_bridge->ui_92H_GetUserPicture(index);
 }
 
 QVariantList myQQuickView::ui_92H_GetKeyMatrix()
 {
+    Q7_READ_CALL();
     return m_bridge->ui_92H_GetKeyMatrix();
 }
 
 QVariantList myQQuickView::ui_93H_GetMacroKey(uchar macroId)
 {
+    Q7_READ_CALL();
     return m_bridge->ui_93H_GetMacroKey(macroId);
 }
 
 QVariantList myQQuickView::ui_94H_GetColor(uchar index)
 {
+    Q7_READ_CALL();
     return m_bridge->ui_94H_GetColor(index);
 }
 
 QVariant myQQuickView::getSensorType()
 {
+    Q7_READ_CALL();
     return m_bridge->getSensorType();
 }
 
 bool myQQuickView::chkIsLogoLedWork()
 {
+    Q7_READ_CALL();
     return m_bridge->chkIsLogoLedWork();
 }
 
 bool myQQuickView::getMsgAns_FoolProofing()
 {
-    return m_pointer->getMsgAns_FoolProofing();
+    Q7_CALL_OR_REFUSE(false);
+    return StorePrompts::confirmFoolProofing(*m_pointer);
 }
 
 void myQQuickView::setScrollPinSwap(bool isSwap)
 {
+    Q7_CALL_OR_LATER(setScrollPinSwap(isSwap));
     m_pointer->setScrollPinSwap(isSwap);
 }
 
@@ -272,6 +314,7 @@ bool myQQuickView::getScrollPinSwap()
 
 void myQQuickView::setAcceleration(bool acceleration)
 {
+    Q7_CALL_OR_LATER(setAcceleration(acceleration));
     m_pointer->setAcceleration(acceleration);
 }
 
@@ -282,6 +325,7 @@ bool myQQuickView::getAcceleration()
 
 void myQQuickView::setCursorSpeed(uint cursorSpeed)
 {
+    Q7_CALL_OR_LATER(setCursorSpeed(cursorSpeed));
     m_pointer->setCursorSpeed(cursorSpeed);
 }
 
@@ -292,6 +336,7 @@ uint myQQuickView::getCursorSpeed()
 
 void myQQuickView::setVerticalScrollLines(uint lines)
 {
+    Q7_CALL_OR_LATER(setVerticalScrollLines(lines));
     m_pointer->setVerticalScrollLines(lines);
 }
 
@@ -302,6 +347,7 @@ uint myQQuickView::getVerticalScrollLines()
 
 void myQQuickView::setDoubleClickSpeed(uint speed)
 {
+    Q7_CALL_OR_LATER(setDoubleClickSpeed(speed));
     m_pointer->setDoubleClickSpeed(speed);
 }
 

@@ -2,12 +2,14 @@
 // input to the root document. The slots forward to MacroLibrary and MacroEncoder.
 #include "connectionstatus.h"
 #include "dialogs.h"
+#include "documentcall.h"
 #include "hid_thread.h"
 #include "keynames.h"
 #include "macroencoder.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
 #include "runtimepaths.h"
+#include "storeprompts.h"
 
 void myQQuickView::initMacros()
 {
@@ -20,15 +22,10 @@ void myQQuickView::initMacros()
     // on every call. Without one, the mouse is the device, as the transport's default.
     m_macros->setDeviceId(
         [this]() -> uint { return hid ? hid->currentDevice : MacroLibrary::kMouse; });
-    m_macros->setDialogParent(this);
     m_macros->setMessages(messageTexts());
     // A macro that did not reach the disk is told like any other setting.
     if (m_connection)
         connect(m_macros, &MacroLibrary::writeFailed, m_connection, &ConnectionStatus::saveFailed);
-    m_macros->setMouseResend(
-        [this](uchar slot, const QString& name) { ui_13H_SetMacroKey(slot, name); });
-    m_macros->setKeyboardResend(
-        [this](uchar slot, const QString& name) { ui_11H_SetMacroKey(slot, name); });
 
     m_macroEncoder->setMouseSender([this](uchar slot, uchar* bytes) {
         if (hid)
@@ -43,26 +40,32 @@ void myQQuickView::initMacros()
 
 void myQQuickView::loadMacroIniFromFile(QVariant name)
 {
-    m_macros->loadMacroIniFromFile(name);
+    // Not later: a file dialog that opens long after the click would puzzle.
+    Q7_CALL_OR_REFUSE();
+    StorePrompts::importMacro(*m_macros, name, this);
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
 {
-    m_macros->saveMacroIniToFile(name);
+    Q7_CALL_OR_REFUSE();
+    StorePrompts::exportMacro(*m_macros, name, this);
 }
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
 {
-    m_macros->renameMacroIniFile(oldName, newName);
+    Q7_CALL_OR_LATER(renameMacroIniFile(oldName, newName));
+    StorePrompts::renameMacro(*m_macros, oldName, newName, this);
 }
 
 QVariant myQQuickView::createMacroIni()
 {
+    Q7_CALL_OR_REFUSE(QString());
     return m_macros->createMacroIni();
 }
 
 QVariant myQQuickView::deleteMacroIni(QVariant name)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_macros->deleteMacroIni(name);
 }
 
@@ -73,12 +76,23 @@ QStringList myQQuickView::getMacroIniNames()
 
 QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
 {
-    return m_macros->saveMacroIni(name, macros);
+    Q7_CALL_OR_REFUSE(false);
+    // An assigned macro goes to the mouse again once its lines are on disk, and what the
+    // sending has to tell comes after the save.
+    std::optional<MacroLibrary::ResendTarget> resend;
+    const QVariant saved = m_macros->saveMacroIni(name, macros, &resend);
+    if (resend && resend->device == MacroLibrary::kMouse)
+        StorePrompts::sendMouseMacro(*m_macroEncoder, resend->slot, name, this);
+    else if (resend && resend->device == MacroLibrary::kKeyboard)
+        StorePrompts::sendKeyboardMacro(*m_macroEncoder, resend->slot, name, this);
+    return saved;
 }
 
 QStringList myQQuickView::loadMacroIni(QVariant name)
 {
-    return m_macros->loadMacroIni(name);
+    // It may tell of a file it cannot read.
+    Q7_CALL_OR_REFUSE(QStringList());
+    return StorePrompts::loadMacro(*m_macros, name, this);
 }
 
 QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
@@ -88,6 +102,7 @@ QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
 
 void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
 {
+    Q7_CALL_OR_LATER(setMacroIniConfig(name, config));
     m_macros->setMacroIniConfig(name, config);
 }
 
@@ -106,16 +121,19 @@ QVariantList myQQuickView::macroIncode(QVariantList macros)
 
 void myQQuickView::ui_11H_SetMacroKey(QVariant macroId, QVariant name)
 {
-    m_macroEncoder->ui_11H_SetMacroKey(macroId, name);
+    Q7_CALL_OR_LATER(ui_11H_SetMacroKey(macroId, name));
+    StorePrompts::sendKeyboardMacro(*m_macroEncoder, macroId, name, this);
 }
 
 void myQQuickView::ui_13H_SetMacroKey(QVariant macroId, QVariant name)
 {
-    m_macroEncoder->ui_13H_SetMacroKey(macroId, name);
+    Q7_CALL_OR_LATER(ui_13H_SetMacroKey(macroId, name));
+    StorePrompts::sendMouseMacro(*m_macroEncoder, macroId, name, this);
 }
 
 void myQQuickView::showWarning(QVariant title, QVariant text)
 {
+    Q7_CALL_OR_LATER(showWarning(title, text));
     Dialogs::instance().warning(this, title.toString(), text.toString());
 }
 

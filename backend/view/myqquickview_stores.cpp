@@ -2,11 +2,13 @@
 // service (ApConfigStore, ProfileStore).
 #include "apconfigstore.h"
 #include "dialogs.h"
+#include "documentcall.h"
 #include "hid_thread.h"
 #include "myqquickview.h"
 #include "picturecheck.h"
 #include "profilestore.h"
 #include "runtimepaths.h"
+#include "storeprompts.h"
 #include "uitext.h"
 #include "undokeeper.h"
 
@@ -17,12 +19,16 @@ void myQQuickView::initStores()
     m_apConfig =
         new ApConfigStore(RuntimePaths::settingFolder(), RuntimePaths::imageFolder(), this);
     m_profiles = new ProfileStore(RuntimePaths::settingFolder(), this);
+    // A page's APPLY stores up to twenty keys: each file is written once for all of them,
+    // off the window's thread.
+    m_profiles->setBatchedWrites(true);
     m_apConfig->setMessages(messageTexts());
     m_profiles->setMessages(messageTexts());
 }
 
 bool myQQuickView::saveApConfig(QVariantList apConfigs)
 {
+    Q7_CALL_OR_REFUSE(false);
     return m_apConfig->save(apConfigs);
 }
 
@@ -43,7 +49,8 @@ QVariantList myQQuickView::loadDeviceApConfig()
 
 bool myQQuickView::resetApconfig()
 {
-    return m_apConfig->reset();
+    Q7_CALL_OR_REFUSE(false);
+    return StorePrompts::resetApConfig(*m_apConfig);
 }
 
 bool myQQuickView::getIsSkinShow()
@@ -53,11 +60,13 @@ bool myQQuickView::getIsSkinShow()
 
 QString myQQuickView::getCustomFilePath()
 {
-    return m_apConfig->customFilePath(this);
+    Q7_CALL_OR_REFUSE(QString());
+    return StorePrompts::customFilePath(*m_apConfig, this);
 }
 
 void myQQuickView::syncFW()
 {
+    Q7_CALL_OR_LATER(syncFW());
     if (!hid)
         return;
     Hid_Thread* transport = hid;
@@ -75,17 +84,20 @@ QVariantList myQQuickView::loadDefaultProfile(uchar uiPageId)
 // every operation refuses.
 bool myQQuickView::loadProfile(QVariant profile)
 {
-    return m_profiles->importProfile(ProfileStore::slotIndex(profile), this);
+    Q7_CALL_OR_REFUSE(false);
+    return StorePrompts::importProfile(*m_profiles, ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::saveProfile(QVariant profile)
 {
-    return m_profiles->exportProfile(ProfileStore::slotIndex(profile), this);
+    Q7_CALL_OR_REFUSE(false);
+    return StorePrompts::exportProfile(*m_profiles, ProfileStore::slotIndex(profile), this);
 }
 
 bool myQQuickView::resetProfile(QVariant profile)
 {
-    return m_profiles->resetProfile(ProfileStore::slotIndex(profile));
+    Q7_CALL_OR_REFUSE(false);
+    return StorePrompts::resetProfile(*m_profiles, ProfileStore::slotIndex(profile));
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
@@ -100,6 +112,7 @@ QVariantList myQQuickView::getMacroIndexUsedByOtherProfiles()
 
 bool myQQuickView::keepForUndo(QVariant profile, bool macros)
 {
+    Q7_CALL_OR_REFUSE(false);
     if (!m_undo)
         m_undo = std::make_unique<UndoKeeper>(m_profiles, m_macros);
     int slot = ProfileStore::slotIndex(profile);
@@ -108,20 +121,28 @@ bool myQQuickView::keepForUndo(QVariant profile, bool macros)
         m_undo->drop();
         return false;
     }
+    // The kept copy is what the file holds: changes still waiting for their write go first.
+    m_profiles->flush();
     return m_undo->keep(slot, macros);
 }
 
 void myQQuickView::sealUndo()
 {
-    if (m_undo)
-        m_undo->seal();
+    Q7_CALL_OR_LATER(sealUndo());
+    if (!m_undo)
+        return;
+    m_profiles->flush();
+    m_undo->seal();
 }
 
 bool myQQuickView::undoLastAction()
 {
+    Q7_CALL_OR_REFUSE(false);
     QString error;
     if (!m_undo || !m_undo->canUndo())
         return false;
+    // Changes made since the action are on disk, where the undo compares what it kept.
+    m_profiles->flush();
     if (m_undo->undo(&error))
         return true;
     qWarning().noquote() << "Undo:" << error;
@@ -134,12 +155,14 @@ bool myQQuickView::undoLastAction()
 
 void myQQuickView::dropUndo()
 {
+    Q7_CALL_OR_LATER(dropUndo());
     if (m_undo)
         m_undo->drop();
 }
 
 int myQQuickView::askUnapplied(QVariant text)
 {
+    Q7_CALL_OR_REFUSE(int(Dialogs::Cancel));
     return int(
         Dialogs::instance().applyDiscardCancel(nullptr, window()->windowTitle(), text.toString()));
 }

@@ -1,0 +1,549 @@
+// Writes of the user's settings: each user action replaces each file it changes once, off the
+// window's thread, and says so when that failed; reads see the new values at once; nothing
+// written late lands over what an import or reset put in place; leaving the program waits for
+// the writes, but not for ever. And calls from the documents that arrive while another runs
+// its event loop (a device read, a box) do not run inside it.
+#include "atomicfile.h"
+#include "backgroundwriter.h"
+#include "macrolibrary.h"
+#include "myqquickview.h"
+#include "profilestore.h"
+#include "scripteddialogs.h"
+#include "settingsdocument.h"
+#include "shellfixture.h"
+#include "storefixture.h"
+#include "wirefixture.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMutex>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// The atomic writer's hand on the bytes, for a test: records the thread of every write, can
+// fail like a full disk, and can hold the writes made off the test's thread until released
+// (a disk that hangs under the background writer).
+class WriteWatch
+{
+public:
+    WriteWatch()
+    {
+        AtomicFile::setWriter([this](QFileDevice& file, const char* data, qint64 size) -> qint64 {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_threads.append(QThread::currentThread());
+            }
+            if (m_holding.loadAcquire() && QThread::currentThread() != qApp->thread())
+                m_gate.acquire();
+            if (m_failing.loadAcquire())
+                return -1;
+            return file.write(data, size);
+        });
+    }
+    ~WriteWatch()
+    {
+        release();
+        AtomicFile::setWriter(nullptr);
+    }
+    void fail(bool on) { m_failing.storeRelease(on); }
+    // Writes off the test's thread wait until release().
+    void hold() { m_holding.storeRelease(1); }
+    void release()
+    {
+        if (m_holding.fetchAndStoreAcquire(0))
+            m_gate.release(1000);
+    }
+    QList<QThread*> threads()
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+    // Writes made on `thread`.
+    int madeOn(QThread* thread) { return threads().count(thread); }
+
+private:
+    QMutex m_mutex;
+    QList<QThread*> m_threads;
+    QAtomicInt m_failing{0};
+    QAtomicInt m_holding{0};
+    QSemaphore m_gate;
+};
+
+// An event loop run inside a call, as a device read runs one while it waits for the answer.
+void waitInNestedLoop()
+{
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A box that, while it is open, lets `whileOpen` run: what a timer or a key handled by the
+// box's event loop would do.
+class ReenteringDialogs : public ScriptedDialogs
+{
+public:
+    std::function<void()> whileOpen;
+    Choice applyDiscardCancel(QWidget* parent, const QString& title, const QString& text) override
+    {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedDialogs::applyDiscardCancel(parent, title, text);
+    }
+};
+
+QVariantList codes(int first)
+{
+    QVariantList l;
+    for (int i = 0; i < 64; ++i)
+        l << (i % 4 == 0 ? 1 : (first + i) % 256);
+    return l;
+}
+
+QString jsList(const QVariantList& list)
+{
+    QStringList parts;
+    for (const QVariant& v : list)
+        parts << v.toString();
+    return QStringLiteral("[") + parts.join(QLatin1Char(',')) + QStringLiteral("]");
+}
+
+} // namespace
+
+class TestBatchedWrites : public QObject, private StoreFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(setUpFolder({QStringLiteral("setting")})); }
+    void cleanup() { tearDownDialogs(); }
+
+    void documentWritesInBackground_data();
+    void documentWritesInBackground();
+    void changesDuringAWriteWaitForTheNext();
+    void exitWaitIsBounded();
+
+    void storeWritesOncePerAction();
+    void heldActionWritesAtItsEnd();
+    void failedBatchIsTold();
+    void nothingLandsOverAnImportOrReset_data();
+    void nothingLandsOverAnImportOrReset();
+    void exportAndExitCarryUnwrittenChanges();
+
+    void pageActionWritesEachFileOnce_data();
+    void pageActionWritesEachFileOnce();
+    void callsArrivingInsideACallWait_data();
+    void callsArrivingInsideACallWait();
+
+private:
+    QString slotPath(int i) const
+    {
+        return m_dir->path() + QStringLiteral("/setting/p%1.bin").arg(i + 1);
+    }
+};
+
+void TestBatchedWrites::documentWritesInBackground_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("written") << false;
+    QTest::newRow("disk full: old file kept, changes kept for the next write") << true;
+}
+
+void TestBatchedWrites::documentWritesInBackground()
+{
+    QFETCH(bool, diskFull);
+    const QString path = slotPath(0);
+    QVERIFY(writeText(path, "[sensor]\nstage_Q7=1\n"));
+    const QByteArray old = readAll(path);
+    WriteWatch watch;
+    watch.fail(diskFull);
+    BackgroundWriter writer;
+    SettingsDocument doc(path);
+
+    doc.setValue(QStringLiteral("sensor/stage_Q7"), 5);
+    doc.setValue(QStringLiteral("sensor/cursorSpeed_Q7"), 7);
+    int told = 0;
+    bool toldOk = !diskFull;
+    QCOMPARE(doc.syncInBackground(writer,
+                                  [&](bool ok, const QString&) {
+                                      ++told;
+                                      toldOk = ok;
+                                  }),
+             SettingsDocument::Start::Started);
+    // Read back at once, whatever the disk does.
+    QCOMPARE(doc.value(QStringLiteral("sensor/stage_Q7")).toInt(), 5);
+    QVERIFY(writer.waitForIdle(5000));
+    QCOMPARE(told, 1);
+    QCOMPARE(toldOk, !diskFull);
+    QVERIFY(!watch.threads().isEmpty());
+    QCOMPARE(watch.madeOn(QThread::currentThread()), 0);
+    QCOMPARE(doc.hasPendingChanges(), diskFull);
+    QCOMPARE(doc.status(), diskFull ? QSettings::AccessError : QSettings::NoError);
+    if (!diskFull) {
+        QCOMPARE(SettingsDocument(path).value(QStringLiteral("sensor/stage_Q7")).toInt(), 5);
+        return;
+    }
+    QCOMPARE(readAll(path), old);
+    // The disk has room again: the next write carries what the failed one could not.
+    watch.fail(false);
+    QVERIFY(doc.sync());
+    const SettingsDocument reread(path);
+    QCOMPARE(reread.value(QStringLiteral("sensor/stage_Q7")).toInt(), 5);
+    QCOMPARE(reread.value(QStringLiteral("sensor/cursorSpeed_Q7")).toInt(), 7);
+    QCOMPARE(told, 1);
+}
+
+// A change made while the file is being written is not lost, nor written in a second write
+// racing the first: it waits, and the next write carries it.
+void TestBatchedWrites::changesDuringAWriteWaitForTheNext()
+{
+    const QString path = slotPath(0);
+    WriteWatch watch;
+    watch.hold();
+    BackgroundWriter writer;
+    SettingsDocument doc(path);
+    doc.setValue(QStringLiteral("a/x"), 1);
+    QCOMPARE(doc.syncInBackground(writer, nullptr), SettingsDocument::Start::Started);
+    doc.setValue(QStringLiteral("a/y"), 2);
+    QCOMPARE(doc.syncInBackground(writer, nullptr), SettingsDocument::Start::Busy);
+    QVERIFY(doc.isWriting());
+    watch.release();
+    QVERIFY(writer.waitForIdle(5000));
+    QVERIFY(!doc.isWriting());
+    QVERIFY(doc.hasPendingChanges());
+    QVERIFY(!SettingsDocument(path).contains(QStringLiteral("a/y")));
+    QCOMPARE(doc.syncInBackground(writer, nullptr), SettingsDocument::Start::Started);
+    QVERIFY(writer.waitForIdle(5000));
+    const SettingsDocument reread(path);
+    QCOMPARE(reread.value(QStringLiteral("a/x")).toInt(), 1);
+    QCOMPARE(reread.value(QStringLiteral("a/y")).toInt(), 2);
+}
+
+// A disk that stops answering holds the program's end for kExitWaitMs, no longer; the file
+// then holds its old content or the new, whole.
+void TestBatchedWrites::exitWaitIsBounded()
+{
+    const QString path = slotPath(0);
+    QVERIFY(writeText(path, "[a]\nx=1\n"));
+    WriteWatch watch;
+    watch.hold();
+    QElapsedTimer clock;
+    {
+        ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+        store.setBatchedWrites(true);
+        store.setValue(QStringLiteral("a/x"), 2);
+        QTRY_VERIFY(!watch.threads().isEmpty());
+        clock.start();
+    }
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= BackgroundWriter::kExitWaitMs - 100, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < BackgroundWriter::kExitWaitMs + 2000, qPrintable(QString::number(waited)));
+    watch.release();
+    const QByteArray now = readAll(path);
+    QVERIFY(now == "[a]\nx=1\n" || SettingsDocument(path).value("a/x").toInt() == 2);
+    // The write left behind ends; give it the time before the watch goes.
+    QTRY_COMPARE(SettingsDocument(path).value("a/x").toInt(), 2);
+}
+
+void TestBatchedWrites::storeWritesOncePerAction()
+{
+    WriteWatch watch;
+    ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+    store.setBatchedWrites(true);
+    const quint64 before = AtomicFile::replacements();
+    // A page's APPLY: many keys, one after the other, without the event loop between them.
+    for (int n = 0; n < 16; ++n)
+        QVERIFY(store.setValue(QStringLiteral("keydefine_Q7/%1").arg(n), QVariantList{1, n, 0, 0}));
+    QVERIFY(store.setValue(QStringLiteral("keydefine_Q7/scrollswap"), true));
+    QCOMPARE(store.value(QStringLiteral("keydefine_Q7/15")).toList().value(1).toInt(), 15);
+    QCOMPARE(AtomicFile::replacements(), before);
+    QTRY_VERIFY(!store.hasUnwrittenChanges());
+    QCOMPARE(AtomicFile::replacements() - before, quint64(1));
+    QCOMPARE(watch.madeOn(QThread::currentThread()), 0);
+    const SettingsDocument reread(slotPath(0));
+    QCOMPARE(reread.value(QStringLiteral("keydefine_Q7/15")).toList().value(1).toInt(), 15);
+    QCOMPARE(reread.value(QStringLiteral("keydefine_Q7/scrollswap")).toBool(), true);
+}
+
+// While an action is held open, its event loop (a device read inside it) writes nothing; its
+// end writes once.
+void TestBatchedWrites::heldActionWritesAtItsEnd()
+{
+    ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+    store.setBatchedWrites(true);
+    const quint64 before = AtomicFile::replacements();
+    store.holdWrites();
+    store.setValue(QStringLiteral("a/x"), 1);
+    waitInNestedLoop();
+    store.setValue(QStringLiteral("a/y"), 2);
+    QTest::qWait(50);
+    QCOMPARE(AtomicFile::replacements(), before);
+    store.releaseWrites();
+    QTRY_VERIFY(!store.hasUnwrittenChanges());
+    QCOMPARE(AtomicFile::replacements() - before, quint64(1));
+}
+
+void TestBatchedWrites::failedBatchIsTold()
+{
+    WriteWatch watch;
+    watch.fail(true);
+    ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+    store.setBatchedWrites(true);
+    QSignalSpy failed(&store, &ProfileStore::writeFailed);
+    store.setValue(QStringLiteral("sensor/stage_Q7"), 4);
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(), slotPath(0));
+    QVERIFY(!QFile::exists(slotPath(0)));
+    QCOMPARE(store.value(QStringLiteral("sensor/stage_Q7")).toInt(), 4);
+    QVERIFY(store.hasUnwrittenChanges());
+    // Written with the next change once the disk takes it.
+    watch.fail(false);
+    store.setValue(QStringLiteral("sensor/cursorSpeed_Q7"), 3);
+    QTRY_VERIFY(!store.hasUnwrittenChanges());
+    QCOMPARE(failed.count(), 1);
+    const SettingsDocument reread(slotPath(0));
+    QCOMPARE(reread.value(QStringLiteral("sensor/stage_Q7")).toInt(), 4);
+    QCOMPARE(reread.value(QStringLiteral("sensor/cursorSpeed_Q7")).toInt(), 3);
+}
+
+void TestBatchedWrites::nothingLandsOverAnImportOrReset_data()
+{
+    QTest::addColumn<bool>("reset");
+    QTest::addColumn<bool>("writeUnderWay");
+    QTest::newRow("import, change not yet written") << false << false;
+    QTest::newRow("import, change being written") << false << true;
+    QTest::newRow("reset, change not yet written") << true << false;
+    QTest::newRow("reset, change being written") << true << true;
+}
+
+void TestBatchedWrites::nothingLandsOverAnImportOrReset()
+{
+    QFETCH(bool, reset);
+    QFETCH(bool, writeUnderWay);
+    const QByteArray incoming = "[sensor]\nstage_Q7=8\n";
+    QVERIFY(writeText(m_dir->path() + QStringLiteral("/setting/pD.bin"), incoming));
+    QVERIFY(writeText(m_dir->path() + QStringLiteral("/in.pf"), incoming));
+    WriteWatch watch;
+    ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+    store.setBatchedWrites(true);
+    store.setValue(QStringLiteral("sensor/stage_Q7"), 3);
+    if (writeUnderWay) {
+        watch.hold();
+        QTRY_VERIFY(!watch.threads().isEmpty());
+        // The disk answers a moment later, while the import or reset waits for it.
+        std::unique_ptr<QThread> releaser(QThread::create([&watch] {
+            QThread::msleep(100);
+            watch.release();
+        }));
+        releaser->start();
+        QVERIFY(reset ? store.resetProfile(0)
+                      : store.importProfileFrom(0, m_dir->path() + QStringLiteral("/in.pf")));
+        releaser->wait();
+    } else {
+        QVERIFY(reset ? store.resetProfile(0)
+                      : store.importProfileFrom(0, m_dir->path() + QStringLiteral("/in.pf")));
+    }
+    QTest::qWait(50);
+    QVERIFY(!store.hasUnwrittenChanges());
+    QCOMPARE(readAll(slotPath(0)), incoming);
+    QCOMPARE(store.value(QStringLiteral("sensor/stage_Q7")).toInt(), 8);
+}
+
+void TestBatchedWrites::exportAndExitCarryUnwrittenChanges()
+{
+    const QString exported = m_dir->path() + QStringLiteral("/out.pf");
+    {
+        ProfileStore store(m_dir->path() + QStringLiteral("/setting"));
+        store.setBatchedWrites(true);
+        store.setValue(QStringLiteral("sensor/stage_Q7"), 6);
+        QVERIFY(store.exportProfileTo(0, exported));
+        store.setValue(QStringLiteral("sensor/cursorSpeed_Q7"), 2);
+        // Gone before the event loop ran: the program ending right after a change.
+    }
+    QCOMPARE(SettingsDocument(exported).value(QStringLiteral("sensor/stage_Q7")).toInt(), 6);
+    QCOMPARE(SettingsDocument(slotPath(0)).value(QStringLiteral("sensor/cursorSpeed_Q7")).toInt(),
+             2);
+}
+
+// The view host on the virtual mouse, with the documents' calls as a page makes them: a script
+// in the view's own engine calls ui_View, through the same conversions as the pages. The
+// device reads wait for their answers in a nested event loop, as with a real mouse.
+struct ViewFixture {
+    TemporaryCurrentDir cwd;
+    WireFixture wire;
+    ReenteringDialogs dialogs;
+    std::unique_ptr<myQQuickView> view;
+
+    bool setUp()
+    {
+        if (!cwd.isValid() || !copyTree(shellSourceDir() + "/modules", cwd.filePath("modules")))
+            return false;
+        Dialogs::install(&dialogs);
+        view.reset(new myQQuickView);
+        view->setHid(&wire.hid);
+        view->rootContext()->setContextProperty(QStringLiteral("ui_View"), view.get());
+        return true;
+    }
+    ~ViewFixture()
+    {
+        view.reset();
+        Dialogs::install(nullptr);
+    }
+    QVariant run(const QString& script)
+    {
+        QQmlExpression e(view->rootContext(), nullptr, script);
+        const QVariant result = e.evaluate();
+        if (e.hasError())
+            qWarning() << e.error().toString();
+        return result;
+    }
+};
+
+void TestBatchedWrites::pageActionWritesEachFileOnce_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("keys"); // keys of p1.bin the action sets
+
+    const QString buttons = QStringLiteral("ui_View.setScrollPinSwap(true);"
+                                           "ui_View.ui_12H_SetKeyMatrix(%1);")
+                                .arg(jsList(codes(7)));
+    const QString sensor =
+        QStringLiteral(
+            "ui_View.ui_11H_SetDPISet(4, [1,2,3,4,0,0,0,0], [400,800,1200,1600,0,0,0,0]);"
+            "ui_View.ui_10H_SetLED8StageColor(2, [1,2,3,4,5,6,7,8]);"
+            "ui_View.ui_10H_SetLED8StageColor(1, %1);"
+            "ui_View.ui_01H_SetReportRate(2);"
+            "ui_View.setCursorSpeed(6);"
+            "ui_View.setVerticalScrollLines(3);"
+            "ui_View.setDoubleClickSpeed(4);"
+            "ui_View.ui_0BH_SetCurrentDPIStage(3);")
+            .arg(jsList(codes(0).mid(0, 24)));
+    const QString lighting = QStringLiteral("ui_View.ui_10H_SetLED8StageColor(0, %1);"
+                                            "ui_View.ui_0DH_SetRGBLedEffect(2, 1, 1, [2, 3, 4]);")
+                                 .arg(jsList(codes(9).mid(0, 24)));
+    QStringList buttonKeys{QStringLiteral("keydefine_Q7/scrollswap")};
+    for (int n = 0; n < 16; ++n)
+        buttonKeys << QStringLiteral("keydefine_Q7/%1").arg(n);
+    const QStringList sensorKeys{"sensor/dpi_Q7",
+                                 "color_Q7/type2",
+                                 "color_Q7/type1",
+                                 "sensor/reportRate_Q7",
+                                 "sensor/cursorSpeed_Q7",
+                                 "sensor/verticalScrollLines_Q7",
+                                 "sensor/doubleClickSpeed_Q7",
+                                 "sensor/stage_Q7"};
+    const QStringList lightingKeys{"color_Q7/type0", "color_Q7/ledEffect"};
+
+    QTest::newRow("button page APPLY (device reads wait in between)") << buttons << buttonKeys;
+    QTest::newRow("sensor page APPLY") << sensor << sensorKeys;
+    QTest::newRow("ALL SAVE: the three pages")
+        << buttons + sensor + lighting << buttonKeys + sensorKeys + lightingKeys;
+}
+
+void TestBatchedWrites::pageActionWritesEachFileOnce()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, keys);
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    WriteWatch watch;
+    QVERIFY(!f.view->profiles()->hasUnwrittenChanges());
+    const quint64 before = AtomicFile::replacements();
+
+    f.run(script);
+    // What was set reads back at once.
+    QCOMPARE(f.run(QStringLiteral("ui_View.getScrollPinSwap()")).toBool(),
+             script.contains(QStringLiteral("setScrollPinSwap(true)")));
+    QTRY_VERIFY(!f.view->profiles()->hasUnwrittenChanges());
+    QTest::qWait(50);
+    QCOMPARE(AtomicFile::replacements() - before, quint64(1));
+    QCOMPARE(watch.madeOn(QThread::currentThread()), 0);
+    QCOMPARE(f.dialogs.warnings, 0);
+    const SettingsDocument reread(QStringLiteral("modules/setting/p1.bin"));
+    for (const QString& key : keys)
+        QVERIFY2(reread.contains(key), qPrintable(key));
+    if (keys.contains(QStringLiteral("keydefine_Q7/15")))
+        QCOMPARE(reread.value(QStringLiteral("keydefine_Q7/15")).toStringList(),
+                 (QStringList{"1", "68", "69", "70"}));
+}
+
+void TestBatchedWrites::callsArrivingInsideACallWait_data()
+{
+    QTest::addColumn<QString>("inner");  // the call that arrives while a box is open
+    QTest::addColumn<QString>("inside"); // what it gives there
+    QTest::addColumn<QString>("check");  // read after the outer call
+    QTest::addColumn<QString>("during"); // `check` while the box is open
+    QTest::addColumn<QString>("after");  // `check` once the outer call has ended
+
+    QTest::newRow("a reset is refused") << "ui_View.resetProfile(0)"
+                                        << "false"
+                                        << "ui_View.getCursorSpeed()"
+                                        << "3"
+                                        << "3";
+    QTest::newRow("a macro save is refused")
+        << "ui_View.saveMacroIni(ui_View.createMacroIni(), ['A    [Down]'])"
+        << "false"
+        << "ui_View.getMacroIniNames().length"
+        << "0"
+        << "0";
+    QTest::newRow("a setter runs after") << "ui_View.setCursorSpeed(9)"
+                                         << ""
+                                         << "ui_View.getCursorSpeed()"
+                                         << "3"
+                                         << "9";
+    QTest::newRow("a device setter runs after") << "ui_View.ui_0BH_SetCurrentDPIStage(6)"
+                                                << ""
+                                                << "ui_View.ui_8BH_GetCurrentDPIStage()"
+                                                << "2"
+                                                << "6";
+    QTest::newRow("a read runs") << "ui_View.getCursorSpeed()"
+                                 << "3"
+                                 << "ui_View.getCursorSpeed()"
+                                 << "3"
+                                 << "3";
+}
+
+// The outer call is the question about unapplied changes; its box runs an event loop, in
+// which the inner call arrives.
+void TestBatchedWrites::callsArrivingInsideACallWait()
+{
+    QFETCH(QString, inner);
+    QFETCH(QString, inside);
+    QFETCH(QString, check);
+    QFETCH(QString, during);
+    QFETCH(QString, after);
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    for (const QString& macro : f.view->getMacroIniNames())
+        QFile::remove(QStringLiteral("modules/macro/") + macro);
+    f.view->setCursorSpeed(3);
+    f.view->ui_0BH_SetCurrentDPIStage(2);
+    QTRY_VERIFY(!f.view->profiles()->hasUnwrittenChanges());
+    const QByteArray slotBefore = readAll(QStringLiteral("modules/setting/p1.bin"));
+
+    QString gotInside, gotDuring;
+    f.dialogs.whileOpen = [&] {
+        gotInside = f.run(inner).toString();
+        gotDuring = f.run(check).toString();
+    };
+    QCOMPARE(f.run(QStringLiteral("ui_View.askUnapplied('leave?')")).toInt(), int(Dialogs::Cancel));
+    QCOMPARE(gotInside, inside);
+    QCOMPARE(gotDuring, during);
+    QTRY_COMPARE(f.run(check).toString(), after);
+    if (inner.contains(QStringLiteral("resetProfile"))) {
+        QTRY_VERIFY(!f.view->profiles()->hasUnwrittenChanges());
+        QCOMPARE(readAll(QStringLiteral("modules/setting/p1.bin")), slotBefore);
+    }
+}
+
+QTEST_MAIN(TestBatchedWrites)
+#include "tst_batchedwrites.moc"
