@@ -83,11 +83,16 @@ private slots:
         QTest::qWait(100);
         QObject* root = w.controller->view->rootObject();
         QVERIFY(root);
-        QObject* settings = root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"));
+        QObject* settings = w.controller->view->settingsPanel();
         QVERIFY(settings);
         settings->setProperty("_AnimationSpeed", 10);
         // The device pages are made on first use; every one is looked at here.
         QVERIFY(makeAllPages(root));
+        // The background pictures are asked for once the start-up sequence runs.
+        w.controller->view->runUI();
+        QObject* environment = root->findChild<QObject*>(QStringLiteral("envItem"));
+        QVERIFY(environment);
+        QTRY_VERIFY(environment->property("picturesWanted").toBool());
 
         QStringList missing;
         int checked = 0;

@@ -259,7 +259,7 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         QTRY_VERIFY(m_root->isVisible());
-        m_settings = scene("_Page_Globalsetting");
+        m_settings = view->settingsPanel();
         QVERIFY(m_settings);
         m_settings->setProperty("_AnimationSpeed", 10);
         QTest::qWait(300);

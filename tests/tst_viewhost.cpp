@@ -108,10 +108,10 @@ private slots:
         QVERIFY(w->controller->view->isEnabled());
     }
 
-    // The device pages are not made with the scene: after the start-up sequence the view
-    // host makes them in slices from its event loop (a QQuickWidget has no incubation
-    // controller of its own, so without one they would never finish), each reachable by
-    // its published name and started.
+    // The device pages and the settings panel are not made with the scene: after the
+    // start-up sequence the view host makes them in slices from its event loop (a
+    // QQuickWidget has no incubation controller of its own, so without one they would never
+    // finish), each reachable by its published name and started.
     void shippedRootMakesItsPagesInTheBackground()
     {
         auto w = makeWidget(Ui_Controler::defaultSource());
@@ -122,13 +122,14 @@ private slots:
         const char* names[] = {"_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"};
         for (const char* name : names)
             QVERIFY2(!q7->property(name).value<QObject*>(), name);
-        root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting"))
-            ->setProperty("_AnimationSpeed", 10);
+        QVERIFY(!root->property("_Page_Globalsetting").value<QObject*>());
+        QVERIFY(!root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting")));
+        root->setProperty("animation_speed", 10);
         // Seen from the event loop, a page being made in slices is still loading between
         // them; one made in one go never is.
         const QList<QObject*> loaders =
             root->findChildren<QObject*>(QRegularExpression(QStringLiteral("Loader$")));
-        QCOMPARE(loaders.size(), 4);
+        QCOMPARE(loaders.size(), 5);
         QSet<QString> seenLoading;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -153,6 +154,61 @@ private slots:
         // the stage count from the mouse.
         QObject* sensor = q7->property("_Page_Sensor").value<QObject*>();
         QCOMPARE(sensor->property("dpiMAXStage").toInt(), 8);
+        // The panel too, by its published name, started from the stored configuration.
+        QTRY_VERIFY_WITH_TIMEOUT(root->property("_Page_Globalsetting").value<QObject*>(), 10000);
+        QObject* panel = root->property("_Page_Globalsetting").value<QObject*>();
+        QCOMPARE(root->findChild<QObject*>(QStringLiteral("_Page_Globalsetting")), panel);
+        QCOMPARE(view->settingsPanel(), panel);
+        QVERIFY(!panel->property("languageCodes").toStringList().isEmpty());
+    }
+
+    // Every document function the program's C++ calls by name, on the shipped scene as it
+    // starts (nothing made on first use exists yet), each reached as its caller reaches it:
+    // a rename, or a part made later that its caller cannot find, fails here.
+    void shippedDocumentFunctionsTheProgramCalls_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QByteArray>("signature");
+        // The root: start calls, captured input, the UI lock, Escape.
+        QTest::newRow("initUI") << "" << QByteArray("initUI()");
+        QTest::newRow("run") << "" << QByteArray("run()");
+        QTest::newRow("detectKeyboard") << "" << QByteArray("detectKeyboard(QVariant,QVariant)");
+        QTest::newRow("detectMouse")
+            << "" << QByteArray("detectMouse(QVariant,QVariant,QVariant,QVariant)");
+        QTest::newRow("setProtectUI") << "" << QByteArray("setProtectUI(QVariant)");
+        QTest::newRow("escapePressed") << "" << QByteArray("escapePressed()");
+        // A profile a command line replaced is shown again.
+        QTest::newRow("refreshProfile") << "main_Q7" << QByteArray("refreshProfile(QVariant)");
+        QTest::newRow("page area show") << "pageArea" << QByteArray("show(QVariant)");
+        QTest::newRow("openSettings") << "upItem" << QByteArray("openSettings()");
+        // The settings panel, through the view host, which makes it when it is not made yet.
+        const QString panel = QStringLiteral("_Page_Globalsetting");
+        QTest::newRow("panel initUI") << panel << QByteArray("initUI()");
+        QTest::newRow("panel translateStrings") << panel << QByteArray("translateStrings()");
+        QTest::newRow("panel setSkinNumber") << panel << QByteArray("setSkinNumber(QVariant)");
+        QTest::newRow("panel chooseLanguage") << panel << QByteArray("chooseLanguage(QVariant)");
+        QTest::newRow("panel chooseSize") << panel << QByteArray("chooseSize(QVariant)");
+    }
+    void shippedDocumentFunctionsTheProgramCalls()
+    {
+        QFETCH(QString, object);
+        QFETCH(QByteArray, signature);
+        auto w = makeWidget(Ui_Controler::defaultSource());
+        myQQuickView* view = w->controller->view;
+        QObject* root = view->rootObject();
+        QVERIFY(root);
+        QObject* target = root;
+        if (object == QLatin1String("_Page_Globalsetting")) {
+            QVERIFY(!root->findChild<QObject*>(object));
+            target = view->settingsPanel();
+            QVERIFY(target);
+            QCOMPARE(target->objectName(), object);
+            QCOMPARE(root->property("_Page_Globalsetting").value<QObject*>(), target);
+        } else if (!object.isEmpty()) {
+            target = root->findChild<QObject*>(object);
+            QVERIFY2(target, qPrintable(object));
+        }
+        QVERIFY2(target->metaObject()->indexOfMethod(signature) >= 0, signature.constData());
     }
 
     void shippedRootShrinksToNothingBeforeClosing()

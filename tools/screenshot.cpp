@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     w.controller->view->initUI();
     QTest::qWait(100); // the documents' initUI runs queued
     // The look, not the user's settings: the asked-for skin, animations quick.
-    if (QObject* settings = scene(w, "_Page_Globalsetting")) {
+    if (QObject* settings = w.controller->view->settingsPanel()) {
         QMetaObject::invokeMethod(settings, "setSkinNumber", Q_ARG(QVariant, skin));
         settings->setProperty("_AnimationSpeed", 10);
         if (language >= 0)

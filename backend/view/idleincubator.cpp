@@ -1,5 +1,7 @@
 #include "idleincubator.h"
 
+#include <malloc.h>
+
 IdleIncubator::IdleIncubator(QObject* parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
@@ -18,4 +20,8 @@ void IdleIncubator::slice()
     incubateFor(kSliceMs);
     if (incubatingObjectCount() > 0)
         m_timer.start();
+    else
+        // Making objects leaves much freed memory in the allocator's pools (of every thread
+        // that loaded their types); once they are made, what can go back to the system goes.
+        malloc_trim(0);
 }

@@ -104,6 +104,16 @@ void myQQuickView::invokeRoot(const char* function, const QVariantList& args, bo
                               a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
 }
 
+QObject* myQQuickView::settingsPanel()
+{
+    QObject* root = rootObject();
+    if (!root || !hasMethod(root, "settingsPanel", 0))
+        return nullptr;
+    QVariant panel;
+    QMetaObject::invokeMethod(root, "settingsPanel", Q_RETURN_ARG(QVariant, panel));
+    return panel.value<QObject*>();
+}
+
 void myQQuickView::initUI()
 {
     invokeRoot("initUI", {}, true);

@@ -50,6 +50,11 @@ public:
     // there is no root object or it lacks the function.
     void invokeRoot(const char* function, const QVariantList& args, bool queued);
 
+    // The scene's global settings panel (`_Page_Globalsetting`), made now when it does not
+    // exist yet (the scene makes it on first use or after its start-up sequence); null when
+    // the root document has none.
+    QObject* settingsPanel();
+
     // Captured input, delivered to the root document as queued calls.
     void deliverKeyboardEvent(bool isDown, uchar usage);
     void deliverMouseEvent(bool isDown, uint code, uint x, uint y);

@@ -15,17 +15,21 @@ Item {
     height: 600
     visible: false
 
-    // Globals every document reads by name; the global settings page owns their values.
-    property int globalSetting_size: _Page_Globalsetting._Size
-    property color globalSetting_color: _Page_Globalsetting._Color
-    property color globalSetting_color_enable: _Page_Globalsetting._ColorEnable
-    property color globalSetting_color_disable: _Page_Globalsetting._ColorDisable
-    property int animation_speed: _Page_Globalsetting._AnimationSpeed
-    property var globalSetting_stringList: _Page_Globalsetting._StringList
-    property string globalSetting_fontFamily: _Page_Globalsetting._FontFamily
-    property string globalSetting_url: _Page_Globalsetting._Url
-    property int skin_No: _Page_Globalsetting.skin_No
-    property bool isCustomBackground: _Page_Globalsetting.isCustomBackground
+    // The global settings panel, once made and started (see settingsPanel()); null before.
+    readonly property Item _Page_Globalsetting: settingsLoader.started ? settingsLoader.item : null
+    // Globals every document reads by name. The settings panel owns their values; until it
+    // is made, the stored configuration read at start stands in for it.
+    readonly property QtObject globalSettings: _Page_Globalsetting ? _Page_Globalsetting : startSettings
+    property int globalSetting_size: globalSettings._Size
+    property color globalSetting_color: globalSettings._Color
+    property color globalSetting_color_enable: globalSettings._ColorEnable
+    property color globalSetting_color_disable: globalSettings._ColorDisable
+    property int animation_speed: globalSettings._AnimationSpeed
+    property var globalSetting_stringList: globalSettings._StringList
+    property string globalSetting_fontFamily: globalSettings._FontFamily
+    property string globalSetting_url: globalSettings._Url
+    property int skin_No: globalSettings.skin_No
+    property bool isCustomBackground: globalSettings.isCustomBackground
     property url sourceCustomBackground: ""
 
     // Connection state of the backend; "absent" until the view host is published.
@@ -115,8 +119,20 @@ Item {
     // The global settings load the language first: the button page needs the product
     // layout strings that the language brings.
     function initUI() {
-        _Page_Globalsetting.initUI()
+        settingsLoader.uiStarted = true
+        globalSettings.initUI()
         main_Q7.initUI()
+    }
+
+    // The settings panel, made now if it does not exist yet (it is otherwise made on first
+    // use, or in the background once the start-up sequence has ended).
+    function settingsPanel() {
+        if (settingsLoader.status !== Loader.Ready) {
+            // Completes a panel already being made in the background at once.
+            settingsLoader.asynchronous = false
+            settingsLoader.active = true
+        }
+        return _Page_Globalsetting
     }
 
     function run() {
@@ -165,7 +181,9 @@ Item {
             return
         closeAsked = true
         var question = Texts.get(globalSetting_stringList, 204, "Apply them before closing?")
-        var go = main_Q7.settleUnapplied(question) && _Page_Globalsetting.settleUnapplied(question)
+        // A panel not made yet holds nothing.
+        var go = main_Q7.settleUnapplied(question)
+                 && (!_Page_Globalsetting || _Page_Globalsetting.settleUnapplied(question))
         closeAsked = false
         if (!go)
             return
@@ -179,8 +197,14 @@ Item {
     }
 
     function translateStrings(code) {
-        _Page_Globalsetting.translateStrings()
+        // The panel's own lists follow its language while it starts, too.
+        if (settingsLoader.item)
+            settingsLoader.item.translateStrings()
         main_Q7.translateStrings(code)
+    }
+
+    StartSettings {
+        id: startSettings
     }
 
     MouseArea {
@@ -259,7 +283,7 @@ Item {
         objectName: "upItem"
         x: 0
         y: -600
-        settingsUnapplied: _Page_Globalsetting.hasUnapplied
+        settingsUnapplied: !!_Page_Globalsetting && _Page_Globalsetting.hasUnapplied
         onBtnClicked: function(btnIndex) {
             if (btnIndex === 0)
                 isGlobalSettingSelect = !isGlobalSettingSelect
@@ -317,6 +341,7 @@ Item {
         Accessible.name: Texts.get(globalSetting_stringList, 133, "Settings")
 
         function show() {
+            mainIten.settingsPanel()
             if (animPanelOut.running) {
                 animPanelOut.complete()
                 show()
@@ -361,9 +386,44 @@ Item {
             onStopped: _fkGlobalsetting.visible = false
         }
 
-        Page_Globalsetting {
-            id: _Page_Globalsetting
-            objectName: "_Page_Globalsetting"
+        // Made once and kept, so the panel keeps its state while hidden.
+        Loader {
+            id: settingsLoader
+            objectName: "settingsLoader"
+            active: false
+            // Set by initUI(): from then on the panel starts from the stored configuration
+            // as soon as it is made.
+            property bool uiStarted: false
+            // The panel has read the configuration: the globals follow it from now on.
+            property bool started: false
+            // Named by file, not by type, so that not even its type is loaded before it is
+            // needed.
+            source: "basic/Page_Globalsetting.qml"
+            onLoaded: {
+                item.objectName = "_Page_Globalsetting"
+                // Screen readers and UI automation read the tree before the panel was there.
+                if (typeof ui_View !== "undefined" && typeof ui_View.announceNewItem === "function")
+                    ui_View.announceNewItem(item)
+                // It reads what the start settings read; the globals change over only then,
+                // so nothing shows the panel's defaults in between.
+                if (uiStarted)
+                    item.initUI()
+                started = true
+            }
+        }
+    }
+
+    // Makes the settings panel in the background once the start-up sequence has ended and
+    // the menus are in, in slices between frames, so its first opening waits for nothing.
+    Timer {
+        id: settingsPreloader
+        objectName: "settingsPreloader"
+        interval: animation_speed + 200
+        onTriggered: {
+            if (!settingsLoader.active) {
+                settingsLoader.asynchronous = true
+                settingsLoader.active = true
+            }
         }
     }
 
@@ -450,6 +510,7 @@ Item {
         onStopped: {
             barsInAnimation.restart()
             main_Q7.playOnPowerOn()
+            settingsPreloader.restart()
         }
     }
 

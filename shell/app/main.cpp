@@ -172,19 +172,37 @@ int waitForMouse(Widget& w, std::unique_ptr<NoticeReceiver>& notices, bool demo,
     return handedOver ? code : 1;
 }
 
-} // namespace
+// What the command line asks for. The options that need no window end the program once
+// done; the rest start the configurator.
+struct Invocation {
+    enum class Command { Window, Notify, Probe, ApplyProfile, ExportProfile, ImportProfile, Info };
+    Command command = Command::Window;
+    // N of the profile commands, TEXT of --notify.
+    QString value;
+    // FILE of --export-profile and --import-profile, absolute.
+    QString profileFile;
+    bool demo = false;
+    // The documents' main.qml from --ui-dir; empty for the compiled-in copy.
+    QUrl uiSource;
+    // The folder the user started in (the working folder changes later).
+    QString startFolder;
+};
 
-int main(int argc, char* argv[])
+// Settings that must be in place before the application object exists.
+void prepareProcess()
 {
-    // The scene is drawn in software (see below); without this the X11 platform would
-    // still bring up OpenGL for the window, some 50 MB of driver for nothing.
+    // The scene is drawn in software (see useSoftwareScene); without this the X11 platform
+    // would still bring up OpenGL for the window, some 50 MB of driver for nothing.
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
         !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
     // On a 200 % screen the 1000 x 600 window is drawn 2000 x 1200 from the @2x pictures.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
-    const bool gui = !consoleOnly(argc, argv) && displayAvailable();
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[], bool gui)
+{
     std::unique_ptr<QCoreApplication> app(gui ? new QApplication(argc, argv)
                                               : new QCoreApplication(argc, argv));
     // Tests that drive the window may run its animations faster (Q7_ANIMATION_RATE).
@@ -198,7 +216,14 @@ int main(int argc, char* argv[])
         QGuiApplication::setWindowIcon(programIcon());
         QGuiApplication::setDesktopFileName(QStringLiteral("q7config"));
     }
+    return app;
+}
 
+// Reads the command line into `invocation`. Returns the exit status when the program ends
+// here (help, version, a misuse), -1 to go on. Relative paths are resolved against the
+// folder the user started in.
+int readCommandLine(QCoreApplication& app, Invocation& invocation)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configures the Q7 USB gaming mouse."));
     parser.addHelpOption();
@@ -236,18 +261,28 @@ int main(int argc, char* argv[])
                        "settings, desktop) and exit: 1 when no mouse is usable."));
     parser.addOptions(
         {demoOpt, uiDirOpt, notifyOpt, probeOpt, applyOpt, exportOpt, importOpt, infoOpt});
-    parser.process(*app);
+    parser.process(app);
 
-    const int commands = int(parser.isSet(applyOpt)) + int(parser.isSet(exportOpt)) +
-                         int(parser.isSet(importOpt)) + int(parser.isSet(infoOpt)) +
-                         int(parser.isSet(probeOpt)) + int(parser.isSet(notifyOpt));
-    if (commands > 1) {
+    using Command = Invocation::Command;
+    const std::pair<const QCommandLineOption*, Command> commands[] = {
+        {&applyOpt, Command::ApplyProfile},   {&exportOpt, Command::ExportProfile},
+        {&importOpt, Command::ImportProfile}, {&infoOpt, Command::Info},
+        {&probeOpt, Command::Probe},          {&notifyOpt, Command::Notify}};
+    int given = 0;
+    for (const auto& [option, command] : commands) {
+        if (parser.isSet(*option)) {
+            ++given;
+            invocation.command = command;
+            if (option->valueName().size())
+                invocation.value = parser.value(*option);
+        }
+    }
+    if (given > 1) {
         printErr(QStringLiteral("q7config: give one of --apply-profile, --export-profile, "
                                 "--import-profile, --info, --probe and --notify at a time"));
         return 2;
     }
     // FILE of --export-profile and --import-profile is the one argument that follows N.
-    QString profileFile;
     if (parser.isSet(exportOpt) || parser.isSet(importOpt)) {
         const QStringList rest = parser.positionalArguments();
         if (rest.size() != 1) {
@@ -256,59 +291,190 @@ int main(int argc, char* argv[])
                                                       : QStringLiteral("import")));
             return 2;
         }
-        // Resolved against the folder the user started in, before that changes below.
-        profileFile = QFileInfo(rest.first()).absoluteFilePath();
+        invocation.profileFile = QFileInfo(rest.first()).absoluteFilePath();
     }
+    if (invocation.command == Command::Notify)
+        return -1;
 
-    if (parser.isSet(notifyOpt)) {
-        QString error;
-        if (!NoticeReceiver::send(parser.value(notifyOpt), NoticeReceiver::defaultServerName(),
-                                  2000, &error)) {
-            printErr(QStringLiteral("q7config: %1").arg(error));
-            return 1;
-        }
-        return 0;
-    }
-
-    // Resolved against the folder the user started in, before that changes below.
-    const QString startFolder = QDir::currentPath();
-    QUrl uiSource;
+    invocation.startFolder = QDir::currentPath();
+    invocation.demo = parser.isSet(demoOpt);
     if (parser.isSet(uiDirOpt)) {
         const QFileInfo root(QDir(parser.value(uiDirOpt)), QStringLiteral("main.qml"));
         if (!root.isFile()) {
             printErr(QStringLiteral("q7config: %1 does not exist").arg(root.absoluteFilePath()));
             return 2;
         }
-        uiSource = QUrl::fromLocalFile(root.absoluteFilePath());
+        invocation.uiSource = QUrl::fromLocalFile(root.absoluteFilePath());
     }
+    return -1;
+}
 
-    // Every relative path of the program (./modules/...) is relative to the working
-    // directory: the executable's folder in the build tree, the user's own folder when
-    // installed (the installation's data is read-only and shared).
+int sendNotice(const QString& text)
+{
+    QString error;
+    if (!NoticeReceiver::send(text, NoticeReceiver::defaultServerName(), 2000, &error)) {
+        printErr(QStringLiteral("q7config: %1").arg(error));
+        return 1;
+    }
+    return 0;
+}
+
+// Every relative path of the program (./modules/...) is relative to the working directory:
+// the executable's folder in the build tree, the user's own folder when installed (the
+// installation's data is read-only and shared). Returns false, having told why, when that
+// folder cannot be entered.
+bool enterWorkingFolder()
+{
     QString folderError;
     const QString workingFolder =
         RuntimeFolder::workingFolder(QCoreApplication::applicationDirPath(), &folderError);
-    if (workingFolder.isEmpty() || !QDir::setCurrent(workingFolder)) {
-        tellStartFailure(QStringLiteral("q7config: %1")
-                             .arg(folderError.isEmpty()
-                                      ? QStringLiteral("cannot enter %1").arg(workingFolder)
-                                      : folderError));
-        return 2;
+    if (!workingFolder.isEmpty() && QDir::setCurrent(workingFolder))
+        return true;
+    tellStartFailure(QStringLiteral("q7config: %1")
+                         .arg(folderError.isEmpty()
+                                  ? QStringLiteral("cannot enter %1").arg(workingFolder)
+                                  : folderError));
+    return false;
+}
+
+// The options that do their work without a window.
+int runCommand(const Invocation& invocation)
+{
+    using Command = Invocation::Command;
+    switch (invocation.command) {
+    case Command::Probe:
+        return probe(invocation.demo);
+    case Command::ApplyProfile:
+        return CommandLine::applyProfile(
+            invocation.value, invocation.demo,
+            invocation.uiSource.isEmpty()
+                ? QString()
+                : QFileInfo(invocation.uiSource.toLocalFile()).absolutePath());
+    case Command::ExportProfile:
+        return CommandLine::exportProfile(invocation.value, invocation.profileFile);
+    case Command::ImportProfile:
+        return CommandLine::importProfile(invocation.value, invocation.profileFile);
+    case Command::Info:
+        return CommandLine::info(invocation.demo);
+    case Command::Notify:
+        return sendNotice(invocation.value);
+    case Command::Window:
+        break;
+    }
+    return -1;
+}
+
+// The scene is pictures, text and a few animations: the software renderer draws it at full
+// speed, starts faster and uses far less memory than bringing up OpenGL, and works where
+// OpenGL does not (virtual machines, remote sessions). QT_QUICK_BACKEND overrides.
+void useSoftwareScene()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+}
+
+// The configurator's window and what serves it, made in this order: the transport on the
+// mouse (or the virtual one), the host window with the documents loaded, the input capture,
+// the notice server, the profile-change listener and the device watch.
+class Configurator
+{
+public:
+    explicit Configurator(const Invocation& invocation)
+        : m_window(nullptr, invocation.uiSource), m_demo(invocation.demo)
+    {
+        m_window.hid.setDeviceLock(&m_deviceLock);
+        if (m_demo) {
+            // End-to-end tests read what the program sent to the mouse from this file.
+            m_virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
+            m_window.hid.setBackend(&m_virtualMouse);
+            applyDemoSettlePeriod(m_window.hid);
+            m_window.controller->view->connectionStatus()->setVirtual(true);
+            if (qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
+                m_demoFaults.reset(
+                    new DemoFaults(&m_virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
+        }
+        // Key assignment and macro recording see keys pressed anywhere on the desktop.
+        InputCapture::instance().start(false);
+        connectInputCaptureToView(m_window.controller->view);
+        m_notices = std::make_unique<NoticeReceiver>(&m_window);
+        m_notices->listen();
+        m_profileChanges.listen();
+        m_window.startDeviceWatch();
     }
 
-    const bool demo = parser.isSet(demoOpt);
-    if (parser.isSet(probeOpt))
-        return probe(demo);
-    if (parser.isSet(applyOpt))
-        return CommandLine::applyProfile(
-            parser.value(applyOpt), demo,
-            uiSource.isEmpty() ? QString() : QFileInfo(uiSource.toLocalFile()).absolutePath());
-    if (parser.isSet(exportOpt))
-        return CommandLine::exportProfile(parser.value(exportOpt), profileFile);
-    if (parser.isSet(importOpt))
-        return CommandLine::importProfile(parser.value(importOpt), profileFile);
-    if (parser.isSet(infoOpt))
-        return CommandLine::info(demo);
+    // Removes the capture's hooks on every way out, before the window it delivers to goes.
+    ~Configurator() { InputCapture::instance().stop(); }
+
+    Widget& window() { return m_window; }
+    std::unique_ptr<NoticeReceiver>& notices() { return m_notices; }
+
+    // After a first check that accepted the mouse: shows the window and starts the
+    // documents, their initUI before their run.
+    void start()
+    {
+        if (m_demo)
+            logDemoFirmware(m_window.hid);
+        Widget& w = m_window;
+        QObject::connect(m_notices.get(), &NoticeReceiver::raiseRequested, &w, [&w] {
+            if (!w.isVisible())
+                return;
+            if (w.isMinimized())
+                w.showNormal();
+            w.raise();
+            w.activateWindow();
+        });
+        if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
+            FirstFrameProbe::watch(w.controller->view);
+        w.showNormal();
+        w.controller->view->initUI();
+        QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
+    }
+
+private:
+    VirtualMouse m_virtualMouse;
+    // A command line started beside the window takes turns with it, one exchange each.
+    DeviceLock m_deviceLock;
+    Widget m_window;
+    bool m_demo;
+    std::unique_ptr<DemoFaults> m_demoFaults;
+    std::unique_ptr<NoticeReceiver> m_notices;
+    // A profile a command line replaced is read again and, when shown, shown again.
+    ProfileChangeNotice m_profileChanges{
+        [this](int slot) { ProfileChangeNotice::reshow(m_window.controller->view, slot); }};
+};
+
+// The first check accepted no mouse: says why, and waits for it where a window can be seen.
+int withoutMouse(Configurator& configurator, const Invocation& invocation)
+{
+    Widget& w = configurator.window();
+    loadChosenLanguage(w.controller->view);
+    // A window nobody can see would wait for ever on the headless platforms.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        tellStartFailure(CommandLine::diagnose(w.hid));
+        return 1;
+    }
+    printErr(CommandLine::diagnose(w.hid));
+    return waitForMouse(w, configurator.notices(), invocation.demo, invocation.startFolder);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    prepareProcess();
+    const bool gui = !consoleOnly(argc, argv) && displayAvailable();
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, gui);
+
+    Invocation invocation;
+    if (const int status = readCommandLine(*app, invocation); status >= 0)
+        return status;
+    if (invocation.command == Invocation::Command::Notify)
+        return sendNotice(invocation.value);
+    if (!enterWorkingFolder())
+        return 2;
+    if (invocation.command != Invocation::Command::Window)
+        return runCommand(invocation);
     if (!gui) {
         printErr(QStringLiteral("q7config: no display found; the configurator needs a "
                                 "graphical session (try --probe to check the mouse)."));
@@ -324,73 +490,11 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    // The scene is pictures, text and a few animations: the software renderer draws it at
-    // full speed, starts faster and uses far less memory than bringing up OpenGL, and works
-    // where OpenGL does not (virtual machines, remote sessions). QT_QUICK_BACKEND overrides.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
-        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
-
-    // Removes the capture's hooks on every way out, before the window it delivers to goes.
-    struct CaptureStopper {
-        ~CaptureStopper() { InputCapture::instance().stop(); }
-    };
-
-    VirtualMouse virtualMouse;
-    // A command line started beside the window takes turns with it, one exchange each.
-    DeviceLock deviceLock;
-    Widget w(nullptr, uiSource);
-    w.hid.setDeviceLock(&deviceLock);
-    if (demo) {
-        // End-to-end tests read what the program sent to the mouse from this file.
-        virtualMouse.setWireLog(qEnvironmentVariable("Q7_WIRE_LOG"));
-        w.hid.setBackend(&virtualMouse);
-        applyDemoSettlePeriod(w.hid);
-        w.controller->view->connectionStatus()->setVirtual(true);
-    }
-    std::unique_ptr<DemoFaults> demoFaults;
-    if (demo && qEnvironmentVariableIsSet("Q7_DEMO_FAULTS"))
-        demoFaults.reset(new DemoFaults(&virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
-    // Key assignment and macro recording see keys pressed anywhere on the desktop.
-    InputCapture::instance().start(false);
-    const CaptureStopper captureStopper;
-    connectInputCaptureToView(w.controller->view);
-    auto notices = std::make_unique<NoticeReceiver>(&w);
-    notices->listen();
-    // A profile a command line replaced is read again and, when shown, shown again.
-    ProfileChangeNotice profileChanges(
-        [&w](int slot) { ProfileChangeNotice::reshow(w.controller->view, slot); });
-    profileChanges.listen();
-    w.startDeviceWatch();
-
-    w.checkDevice();
-    if (!deviceConnected) {
-        loadChosenLanguage(w.controller->view);
-        // A window nobody can see would wait for ever on the headless platforms.
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-            tellStartFailure(CommandLine::diagnose(w.hid));
-            return 1;
-        }
-        printErr(CommandLine::diagnose(w.hid));
-        return waitForMouse(w, notices, demo, startFolder);
-    }
-    if (demo)
-        logDemoFirmware(w.hid);
-
-    QObject::connect(notices.get(), &NoticeReceiver::raiseRequested, &w, [&w] {
-        if (!w.isVisible())
-            return;
-        if (w.isMinimized())
-            w.showNormal();
-        w.raise();
-        w.activateWindow();
-    });
-
-    if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
-        FirstFrameProbe::watch(w.controller->view);
-    w.showNormal();
-    w.controller->view->initUI();
-    QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
-
+    useSoftwareScene();
+    Configurator configurator(invocation);
+    configurator.window().checkDevice();
+    if (!deviceConnected)
+        return withoutMouse(configurator, invocation);
+    configurator.start();
     return app->exec();
 }

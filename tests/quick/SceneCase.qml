@@ -17,12 +17,14 @@ TestCase {
 
     readonly property var pageNames: ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"]
 
-    // A device page is made on first use: asking for one that is not made yet makes it, as
-    // the scene itself would.
+    // A device page and the settings panel are made on first use: asking for one that is
+    // not made yet makes it, as the scene itself would.
     function part(root, name) {
         var child = findChild(root, name)
         if (!child && pageNames.indexOf(name) >= 0)
             child = findChild(root, "main_Q7").page(pageNames.indexOf(name))
+        if (!child && name === "_Page_Globalsetting")
+            child = root.settingsPanel()
         verify(child, "no object named " + name)
         return child
     }

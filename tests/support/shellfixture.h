@@ -109,12 +109,17 @@ inline std::unique_ptr<Widget> makeHostWindow(const QUrl& source, VirtualMouse& 
     return w;
 }
 
-// Makes every device page of the shipped scene now (they are otherwise made on first use or
-// after the start-up sequence); false when one could not be made.
+// Makes every device page and the settings panel of the shipped scene now (they are
+// otherwise made on first use or after the start-up sequence); false when one could not be
+// made.
 inline bool makeAllPages(QObject* root)
 {
     QObject* q7 = root ? root->findChild<QObject*>(QStringLiteral("main_Q7")) : nullptr;
     if (!q7)
+        return false;
+    QVariant panel;
+    QMetaObject::invokeMethod(root, "settingsPanel", Q_RETURN_ARG(QVariant, panel));
+    if (!panel.value<QObject*>())
         return false;
     for (int page = 0; page < 4; ++page) {
         QVariant made;

@@ -122,6 +122,10 @@ Item {
     // A page made after the start calls catches up with what they did: its texts, then
     // its values.
     function pageMade(index) {
+        var made = pageLoaders[index].item
+        made.objectName = ["_Page_Keydefine", "_Page_Macro", "_Page_Color", "_Page_Sensor"][index]
+        made.y = 46
+        made.visible = Qt.binding(function() { return _fkPage.curID === index })
         // Screen readers and UI automation read the tree before the page was there.
         if (typeof ui_View !== "undefined" && typeof ui_View.announceNewItem === "function")
             ui_View.announceNewItem(pageLoaders[index].item)
@@ -129,7 +133,6 @@ Item {
             pagePreloader.restart()
         if (!uiStarted)
             return
-        var made = pageLoaders[index].item
         made.translateStrings()
         initPage(index)
     }
@@ -316,57 +319,34 @@ Item {
         }
 
         // The pages are made when first needed (see page()); each is kept once made, so
-        // it keeps its state while hidden.
+        // it keeps its state while hidden. Named by file, not by type, so that not even a
+        // page's type is loaded before the page is needed.
         Loader {
             id: keydefineLoader
             objectName: "keydefineLoader"
             active: false
-            sourceComponent: Component {
-                Page_Keydefine {
-                    objectName: "_Page_Keydefine"
-                    y: 46
-                    visible: _fkPage.curID === 0
-                }
-            }
+            source: "Page_Keydefine.qml"
             onLoaded: mainItem_Q7.pageMade(0)
         }
         Loader {
             id: macroLoader
             objectName: "macroLoader"
             active: false
-            sourceComponent: Component {
-                Page_Macro {
-                    objectName: "_Page_Macro"
-                    y: 46
-                    visible: _fkPage.curID === 1
-                }
-            }
+            source: "Page_Macro.qml"
             onLoaded: mainItem_Q7.pageMade(1)
         }
         Loader {
             id: colorLoader
             objectName: "colorLoader"
             active: false
-            sourceComponent: Component {
-                Page_Color {
-                    objectName: "_Page_Color"
-                    y: 46
-                    visible: _fkPage.curID === 2
-                }
-            }
+            source: "Page_Color.qml"
             onLoaded: mainItem_Q7.pageMade(2)
         }
         Loader {
             id: sensorLoader
             objectName: "sensorLoader"
             active: false
-            sourceComponent: Component {
-                Page_Sensor {
-                    objectName: "_Page_Sensor"
-                    y: 46
-                    visible: _fkPage.curID === 3
-                }
-            }
+            source: "Page_Sensor.qml"
             onLoaded: mainItem_Q7.pageMade(3)
         }
     }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import "../common"
+import "ApConfig.js" as ApConfig
 
 // Global settings panel: skin, sounds, animations, language, background picture and the
 // size, colour and brightness of all texts. Every choice is in force at once; APPLY stores
@@ -10,9 +11,7 @@ Image {
 
     // Values the root binds its globals to.
     property int _Size: 11
-    // Pixel sizes of the two text sizes: far enough apart to tell, near enough that every
-    // text still fits its place.
-    readonly property var textSizes: [11, 13]
+    readonly property var textSizes: ApConfig.textSizes
     property color _Color: "#FF00FFFF"
     property color _ColorEnable: "#FFAAAAAA"
     property color _ColorDisable: "#80FFFFFF"
@@ -23,26 +22,7 @@ Image {
     property var _StringList: builtInStrings
     property string _Url: "https://example.com/"
 
-    // Entries 115 and 116 (DPI + and DPI -) come only from language files; these stand in
-    // when a file lacks them.
-    readonly property var builtInStrings: ["Arial", "OPTIONS", "LOOP", "SPEED", "BRIGHTNESS",
-        "DIRECTION", "PAINTING", "EFFECTS", "USER DEFINE 1", "USER DEFINE 2", "USER DEFINE 3",
-        "USER DEFINE 4", "USER DEFINE 5", "STATIC", "BREATHING", "WAVE", "INDUCTION DARKEN",
-        "MARQUEE", "RIPPLE", "INDUCTION BRIGHTEN", "NEON", "MARQUEE COLORFUL", "RAINING",
-        "MARQUEE CIRCLE", "SPOTLIGHT", "ROTATION", "SKIN", "SOUND", "ANIMATED", "LANGUAGE",
-        "BACKGROUND", "ON", "OFF", "TEXT", "SIZE", "COLOR", "BRIGHTNESS", "NORMAL", "LARGER",
-        "SKIN 1", "SKIN 2", "SKIN 3", "SKIN 4", "SKIN 5", "MACRO", "ACTION", "KEYBOARD", "MOUSE",
-        "MEDIA", "COMBO KEY", "MACRO", "LEFT", "RIGHT", "MIDDLE", "BACKWARD", "FORWARD",
-        "NEXT TRACK", "PREVIOUS TRACK", "STOP", "PLAY / PAUSE", "MUTE", "VOLUME UP", "VOLUME DOWN",
-        "MEDIA SELECT", "MAIL", "CALCULATOR", "MY COMPUTER", "WWW SEARCH", "WWW HOME", "WWW BACK",
-        "WWW FORWARD", "WWW STOP", "WWW REFRESH", "WWW FAVORITES", "KEY", "MACRO", "COLOR",
-        "RESET", "CANCEL", "GAMING MODE", "DELETE", "CUT", "PASTE", "COPY", "LOAD", "SAVE",
-        "SENSOR", "LED POWER ON", "TWINKLING", "GLIDING", "FINGER MOVING", "VERTICAL FLIPPING",
-        "YO-YO", "FIRE KEY", "TRIPLE CLICK", "DPI SWITCH", "NORMAL PLAY", "TIMES", "ALWAYS REPEAT",
-        "REPEAT ON PRESSED", "POLLING RATE", "CURSOR SPEED", "VERTICAL SCROLL SPEED",
-        "DOUBLE CLICK SPEED", "DPI LEVEL", "DPI INDICATOR LED", "DEFAULT", "APPLY", "SCROLL SWAP",
-        "SCROLL UP", "SCROLL DOWN", "LED CONTROL", "RENAME", "ALL RESET", "ALL SAVE", "DPI +",
-        "DPI -"]
+    readonly property var builtInStrings: ApConfig.builtInStrings
 
     // Choices that the configuration list stores besides the globals above.
     property string customBackground: ""
@@ -53,8 +33,7 @@ Image {
     property var currentRGB: [0, 255, 255]
     property var languageCodes: []
 
-    readonly property var defaultTextColors: [[0, 255, 255], [255, 200, 150], [255, 180, 0],
-        [200, 200, 100], [200, 170, 255], [255, 180, 180], [160, 190, 160]]
+    readonly property var defaultTextColors: ApConfig.defaultTextColors
 
     function str(index) {
         return _StringList[index]
@@ -92,77 +71,47 @@ Image {
         return answer === 1
     }
 
-    // Values read back from the configuration file are strings; saved ones keep their kind.
-    function toInt(value, fallback) {
-        var n = parseInt(value, 10)
-        return isNaN(n) ? fallback : n
-    }
-    function toBool(value) {
-        return value === true || value === "true"
-    }
-    function clampRow(row, count) {
-        return (row >= 0 && row < count) ? row : 0
-    }
-
-    // The list of the configuration as the built-in values give it: the factory choices,
-    // the first language of the list.
-    function builtInConfig() {
-        var list = [1, 1, 0, 0, 0, false, "", 0]
-        for (var i = 0; i < 7; ++i)
-            list.push(defaultTextColors[i][0], defaultTextColors[i][1], defaultTextColors[i][2])
-        list.push(0, 7, _Url)
-        return list
-    }
-
-    // Without a stored configuration (none yet, or its file removed) the page starts from
-    // the factory configuration, else from the built-in values, so that every list shows a
-    // choice, the fields show the chosen colour and APPLY stores real choices.
+    // The stored configuration (or the factory one) is read as the start of the scene reads
+    // it, so that every list shows a choice, the fields show the chosen colour and APPLY
+    // stores real choices.
     function initUI() {
-        var config = ui_View.loadApConfig()
-        if (!config || config.length === 0)
-            config = ui_View.loadFactoryApConfig()
-        if (!config || config.length === 0)
-            config = builtInConfig()
+        var config = ApConfig.stored(ui_View, _Url)
+        initLanguage()
+        var c = ApConfig.choices(config, languageCodes.length)
 
         // A number outside the offered skins would leave every picture missing.
-        setSkinNumber(clampRow(toInt(config[1], 1) - 1, _skin.mdItems.count) + 1)
+        setSkinNumber(c.skin)
         _skin.setCurIndex(skin_No - 1)
 
-        var soundRow = clampRow(toInt(config[2], 0), _sound.mdItems.count)
-        ui_View.setEnableAudio(soundRow === 0)
-        _sound.setCurIndex(soundRow)
+        ui_View.setEnableAudio(c.soundRow === 0)
+        _sound.setCurIndex(c.soundRow)
 
-        var animRow = clampRow(toInt(config[3], 0), _animated.mdItems.count)
-        _AnimationSpeed = animRow === 0 ? 800 : 10
-        _animated.setCurIndex(animRow)
+        _AnimationSpeed = ApConfig.animationSpeed(c.animationRow)
+        _animated.setCurIndex(c.animationRow)
 
         // A language is always loaded: the button page needs its product layout names.
-        initLanguage()
-        var languageRow = clampRow(toInt(config[4], 0), languageCodes.length)
-        _language.setCurIndex(languageRow)
-        setLanguage(languageRow)
+        _language.setCurIndex(c.languageRow)
+        setLanguage(c.languageRow)
 
-        isCustomBackground = toBool(config[5])
-        customBackground = config[6] === undefined ? "" : String(config[6])
+        isCustomBackground = c.isCustomBackground
+        customBackground = c.customBackground
         mainIten.sourceCustomBackground = customBackground
 
-        sizeChoice = clampRow(toInt(config[7], 0), 2)
+        sizeChoice = c.sizeChoice
         _Size = textSizes[sizeChoice]
 
         for (var i = 0; i < 7; ++i)
-            modColorIndex.set(i, { "r": toInt(config[8 + 3 * i], defaultTextColors[i][0]),
-                                   "g": toInt(config[9 + 3 * i], defaultTextColors[i][1]),
-                                   "b": toInt(config[10 + 3 * i], defaultTextColors[i][2]) })
-        chosenColor = clampRow(toInt(config[29], 0), 7)
+            modColorIndex.set(i, c.colors[i])
+        chosenColor = c.chosenColor
         var chosen = modColorIndex.get(chosenColor)
         setRGB(3, chosen.r, chosen.g, chosen.b)
 
-        brightnessPosition = Math.max(0, Math.min(7, toInt(config[30], 7)))
+        brightnessPosition = c.brightnessPosition
         _brightness.setCurIndex(brightnessPosition)
         updateTextColor()
 
-        if (config[31] !== undefined && String(config[31]) !== "")
-            _Url = String(config[31])
+        if (c.url !== "")
+            _Url = c.url
         skinRowVisible = ui_View.getIsSkinShow()
         markApplied()
     }
@@ -187,13 +136,9 @@ Image {
         if (row < 0 || row >= languageCodes.length)
             return
         var code = languageCodes[row]
-        var loaded = ui_View.getGlobalStrings(code)
-        var list = builtInStrings.slice()
-        for (var i = 0; i < loaded.length; ++i)
-            list[i] = loaded[i]
-        _StringList = list
+        _StringList = ApConfig.stringList(ui_View.getGlobalStrings(code))
         mainIten.translateStrings(code)
-        _FontFamily = _StringList[0] !== "" ? _StringList[0] : builtInStrings[0]
+        _FontFamily = ApConfig.fontFamily(_StringList)
     }
 
     function fillRows(model, first) {
@@ -236,8 +181,7 @@ Image {
     }
 
     function updateTextColor() {
-        _Color = Qt.rgba(currentRGB[0] / 255, currentRGB[1] / 255, currentRGB[2] / 255,
-                         brightnessValue / 255)
+        _Color = ApConfig.textColor(currentRGB, brightnessPosition)
     }
 
     // source 1: colour strip, 2: R, G, B fields, 3: colour index cell or start-up.
