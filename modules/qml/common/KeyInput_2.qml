@@ -103,8 +103,10 @@ Rectangle {
         id: label
         objectName: "label"
         anchors.centerIn: parent
-        // The words of a long language are drawn a little smaller rather than cut.
+        // The words of a long language are drawn a little smaller rather than cut, and stay
+        // centred when they are.
         width: Math.min(implicitWidth, control.width - 12)
+        horizontalAlignment: Text.AlignHCenter
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 9
         elide: Text.ElideRight
