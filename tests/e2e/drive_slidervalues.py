@@ -4,7 +4,7 @@
 On the virtual mouse, with the keyboard only: the sensor page's cursor speed and double-click
 sliders and the lighting page's brightness slider say their value (the number drawn above
 the slider, which is also the slider's accessible description), and Right and Left change
-it step by step.
+it step by step. On the lighting page Tab follows the reading order.
 """
 import sys
 import time
@@ -12,7 +12,7 @@ import time
 import q7e2e
 from q7e2e import log
 from drive_entries import check, failures
-from drive_keyboard import key, tab_to
+from drive_keyboard import focused_name, key, tab_to
 
 
 def steps(program, name, expected):
@@ -36,6 +36,13 @@ def main():
         steps(program, "DOUBLE CLICK SPEED", ["550 ms", "480 ms", "550 ms", "620 ms"])
         program.show_page("COLOR")
         steps(program, "BRIGHTNESS", ["7", "7", "6", "5"])
+        # Reading order: the effect drop-down beside the lighting switch comes right after it,
+        # not after APPLY at the bottom of the page.
+        tab_to(program, "LED POWER ON", back=True)
+        key("Tab")
+        time.sleep(0.3)
+        after = focused_name(program)
+        check(after == "STATIC", "Tab from LED POWER ON reaches the effect drop-down (%r)" % after)
     assert not failures, "%d checks failed: %s" % (len(failures), "; ".join(failures))
     return 0
 

@@ -123,6 +123,28 @@ DevicePage {
         chkStr: globalSetting_stringList[87] || "LED POWER ON"
     }
 
+    // Next after the switch beside it, so Tab and a screen reader meet the page in reading
+    // order; raised while open, so that its list is drawn above the groups declared after it.
+    DropdownList {
+        id: _effect
+        objectName: "_effect"
+        x: 539
+        y: 65
+        z: pageColor.isListOpened + focus
+        enabled: pageColor.isLedOn
+        opacity: 0.2 + 0.8 * enabled
+        defaultIndex: 0
+        mdItems: ListModel {
+            id: effectItems
+            Component.onCompleted: {
+                for (var i = 0; i < Tables.effects.length; ++i)
+                    append({ "textX": Tables.effects[i].label })
+            }
+        }
+        onListOpened: { pageColor.isListOpened = true; focus = true }
+        onListClosed: { pageColor.isListOpened = false; focus = false }
+    }
+
     Column {
         x: 210
         y: 135
@@ -175,26 +197,5 @@ DevicePage {
             mainIten.setProtectUI(800)
             pageColor.pageApply()
         }
-    }
-
-    // Declared last and raised while open, so that the list is drawn above the groups.
-    DropdownList {
-        id: _effect
-        objectName: "_effect"
-        x: 539
-        y: 65
-        z: pageColor.isListOpened + focus
-        enabled: pageColor.isLedOn
-        opacity: 0.2 + 0.8 * enabled
-        defaultIndex: 0
-        mdItems: ListModel {
-            id: effectItems
-            Component.onCompleted: {
-                for (var i = 0; i < Tables.effects.length; ++i)
-                    append({ "textX": Tables.effects[i].label })
-            }
-        }
-        onListOpened: { pageColor.isListOpened = true; focus = true }
-        onListClosed: { pageColor.isListOpened = false; focus = false }
     }
 }
