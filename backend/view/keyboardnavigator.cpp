@@ -140,6 +140,38 @@ void collectPopups(QQuickItem* item, QList<QQuickItem*>& out)
         collectPopups(c, out);
 }
 
+// A context menu that shows or is fading in (its entries take no focus while it fades out).
+bool isOpeningMenu(const QQuickItem* item)
+{
+    return item->isVisible() && item->isEnabled() && hasMethod(item, "entryChosen(int)") &&
+           hasMethod(item, "close()");
+}
+
+void collectOpeningMenus(QQuickItem* item, QList<QQuickItem*>& out)
+{
+    if (!item->isVisible())
+        return;
+    if (isOpeningMenu(item))
+        out.append(item);
+    for (QQuickItem* c : item->childItems())
+        collectOpeningMenus(c, out);
+}
+
+// The first entry of a menu in the tree's order (its fade-in may still have it transparent).
+QAccessibleInterface* firstMenuEntry(QAccessibleInterface* node, int depth = 0)
+{
+    if (!node || depth > 8)
+        return nullptr;
+    for (int i = 0, n = node->childCount(); i < n; ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (child && child->role() == QAccessible::MenuItem)
+            return child;
+        if (QAccessibleInterface* inner = firstMenuEntry(child, depth + 1))
+            return inner;
+    }
+    return nullptr;
+}
+
 void collectKeyFields(QQuickItem* item, QList<QQuickItem*>& out)
 {
     if (!item->isVisible())
@@ -386,6 +418,21 @@ void KeyboardNavigator::contextClick(QAccessibleInterface* node)
     QCoreApplication::sendEvent(m_view, &up);
 }
 
+// After the keyboard opened a context menu, its first entry takes the focus, so the arrows
+// move through the entries (not the rows behind) and Return chooses one.
+void KeyboardNavigator::enterOpenedMenu()
+{
+    QList<QQuickItem*> menus;
+    if (m_view && m_view->rootObject())
+        collectOpeningMenus(m_view->rootObject(), menus);
+    if (menus.isEmpty())
+        return;
+    if (QAccessibleInterface* entry = firstMenuEntry(QuickItemAccessible::forItem(menus.last()))) {
+        m_menuOpener = focusItem();
+        focus(entry);
+    }
+}
+
 QList<QQuickItem*> KeyboardNavigator::openPopups() const
 {
     QList<QQuickItem*> list;
@@ -407,12 +454,15 @@ bool KeyboardNavigator::closeInnermostPopup()
             target = p;
     }
     const bool focusInside = focusedItem && isAncestor(target, focusedItem);
+    const Popup kind = popupKind(target); // a menu fading out is no longer one
     closePopup(target);
     // The focus goes back to the control that opened it, as it would from a native pop-up.
-    if (focusInside && popupKind(target) != Popup::ContextMenu) {
+    if (focusInside && kind != Popup::ContextMenu) {
         if (QAccessibleInterface* owner = QuickItemAccessible::forItem(target);
             owner && operable(owner->role()))
             focus(owner);
+    } else if (focusInside && m_menuOpener) {
+        m_menuOpener->forceActiveFocus(Qt::PopupFocusReason);
     }
     return true;
 }
@@ -451,7 +501,14 @@ bool KeyboardNavigator::keyPressed(QKeyEvent* event)
         // A key field started from the keyboard must not take the release of this key.
         if (QQuickItem* item = itemOf(node); item && hasMethod(item, "setKeycodeUSB(QVariant)"))
             item->setProperty("keyboardStartCode", usageOf(event->key()));
-        return press(node, QAccessibleActionInterface::pressAction());
+        bool inMenu = false;
+        for (QQuickItem* i = itemOf(node); i && !inMenu; i = i->parentItem())
+            inMenu = hasMethod(i, "entryChosen(int)");
+        const bool pressed = press(node, QAccessibleActionInterface::pressAction());
+        // A chosen entry's menu fades out: the focus goes back to the control that opened it.
+        if (inMenu && m_menuOpener)
+            m_menuOpener->forceActiveFocus(Qt::PopupFocusReason);
+        return pressed;
     }
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -473,6 +530,7 @@ bool KeyboardNavigator::keyPressed(QKeyEvent* event)
             return false;
         if (QAccessibleInterface* node = focused()) {
             contextClick(node);
+            enterOpenedMenu();
             return true;
         }
         return false;

@@ -53,8 +53,12 @@ private:
     bool arrow(int key);
     bool press(QAccessibleInterface* node, const QString& action);
     void contextClick(QAccessibleInterface* node);
+    void enterOpenedMenu();
     QList<QQuickItem*> openPopups() const;
     QList<QQuickItem*> keyFields() const;
 
     QPointer<QQuickWidget> m_view;
+    // The control whose context menu the keyboard opened: the focus goes back to it when the
+    // menu closes.
+    QPointer<QQuickItem> m_menuOpener;
 };

@@ -159,6 +159,25 @@ def main():
         assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "P02 is not the profile"
         time.sleep(LOCK)
 
+        # The Menu key opens the row's context menu with the focus in it: Down moves through
+        # its entries, not on to the next profile; Escape closes it and gives the row back
+        # the focus.
+        expect_focus(program, "P02")
+        key("Menu")
+        q7e2e.settle(0.5)
+        entry = focused(program)
+        assert entry is not None and entry.getRole() == q7e2e.pyatspi.ROLE_MENU_ITEM, \
+            "after Menu the focus is on %r" % focused_name(program)
+        key("Down")
+        time.sleep(0.3)
+        following = focused(program)
+        assert following is not None and following.getRole() == q7e2e.pyatspi.ROLE_MENU_ITEM \
+            and following.name != entry.name, "Down left the menu for %r" % focused_name(program)
+        assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "Down switched the profile"
+        key("Escape")
+        q7e2e.settle(0.5)
+        expect_focus(program, "P02")
+
         tab_to(program, "Close")
         key("Return")
         assert program.wait_exit() == 0
