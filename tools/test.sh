@@ -6,14 +6,16 @@ bash tools/deps.sh
 if [ "${1:-}" = "--sanitize" ]; then
     # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own
     # build tree; any report fails the test that caused it. The kernel-path guest runs
-    # the ordinary build's programs, so it is left to the plain run.
+    # the ordinary build's programs, so it is left to the plain run; so is the Wayland
+    # session test, whose seat module is loaded into the compositor's own (uninstrumented)
+    # process, which an instrumented module cannot join.
     # Leaks are not checked: Qt keeps its screens and plugins until the process ends. The
     # build runs instrumented tools too (the skin renderer), so this holds for it as well.
     export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQ7_SANITIZE=ON
     cmake --build build-sanitize -j"$(nproc)"
-    cd build-sanitize && exec ctest -j"$(nproc)" --output-on-failure -E '^kernelpath$'
+    cd build-sanitize && exec ctest -j"$(nproc)" --output-on-failure -E '^(kernelpath|e2e_wayland)$'
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
