@@ -130,14 +130,16 @@ void closePopup(QQuickItem* item)
     }
 }
 
-void collectPopups(QQuickItem* item, QList<QQuickItem*>& out)
+// The showing items below `item` (itself included) that `wanted` picks, in the tree's order.
+template <typename Pick>
+void collectShowing(QQuickItem* item, const Pick& wanted, QList<QQuickItem*>& out)
 {
     if (!item->isVisible())
         return;
-    if (popupKind(item) != Popup::None)
+    if (wanted(item))
         out.append(item);
     for (QQuickItem* c : item->childItems())
-        collectPopups(c, out);
+        collectShowing(c, wanted, out);
 }
 
 // A context menu that shows or is fading in (its entries take no focus while it fades out).
@@ -145,16 +147,6 @@ bool isOpeningMenu(const QQuickItem* item)
 {
     return item->isVisible() && item->isEnabled() && hasMethod(item, "entryChosen(int)") &&
            hasMethod(item, "close()");
-}
-
-void collectOpeningMenus(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    if (!item->isVisible())
-        return;
-    if (isOpeningMenu(item))
-        out.append(item);
-    for (QQuickItem* c : item->childItems())
-        collectOpeningMenus(c, out);
 }
 
 // The first entry of a menu in the tree's order (its fade-in may still have it transparent).
@@ -170,16 +162,6 @@ QAccessibleInterface* firstMenuEntry(QAccessibleInterface* node, int depth = 0)
             return inner;
     }
     return nullptr;
-}
-
-void collectKeyFields(QQuickItem* item, QList<QQuickItem*>& out)
-{
-    if (!item->isVisible())
-        return;
-    if (hasMethod(item, "setKeycodeUSB(QVariant)"))
-        out.append(item);
-    for (QQuickItem* c : item->childItems())
-        collectKeyFields(c, out);
 }
 
 // The operable controls below `node` in the tree's order; with `clipped`, also those cut off
@@ -280,7 +262,9 @@ QList<QQuickItem*> KeyboardNavigator::keyFields() const
 {
     QList<QQuickItem*> fields;
     if (m_view && m_view->rootObject())
-        collectKeyFields(m_view->rootObject(), fields);
+        collectShowing(
+            m_view->rootObject(),
+            [](QQuickItem* i) { return hasMethod(i, "setKeycodeUSB(QVariant)"); }, fields);
     return fields;
 }
 
@@ -424,7 +408,7 @@ void KeyboardNavigator::enterOpenedMenu()
 {
     QList<QQuickItem*> menus;
     if (m_view && m_view->rootObject())
-        collectOpeningMenus(m_view->rootObject(), menus);
+        collectShowing(m_view->rootObject(), isOpeningMenu, menus);
     if (menus.isEmpty())
         return;
     if (QAccessibleInterface* entry = firstMenuEntry(QuickItemAccessible::forItem(menus.last()))) {
@@ -437,7 +421,8 @@ QList<QQuickItem*> KeyboardNavigator::openPopups() const
 {
     QList<QQuickItem*> list;
     if (m_view && m_view->rootObject())
-        collectPopups(m_view->rootObject(), list);
+        collectShowing(
+            m_view->rootObject(), [](QQuickItem* i) { return popupKind(i) != Popup::None; }, list);
     return list;
 }
 
