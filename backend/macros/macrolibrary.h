@@ -1,14 +1,19 @@
 #pragma once
 
+#include "backgroundwriter.h"
 #include "filewarning.h"
 #include "settingsfile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SettingsDocument;
 
 // The user's macros: one INI file "<name>.bin" per macro in one folder. A file holds the
 // macro lines under [macro] and, under [config], the device slot the macro is assigned to,
@@ -53,6 +58,15 @@ public:
     void setKeyboardResend(Resend resend) { m_resendKeyboard = std::move(resend); }
     // Texts of the file warning, shown for a macro file that cannot be read safely.
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
+    // Files are written, renamed and removed through `writer`, off this thread and in the
+    // order asked for (not owned; it must outlive the library). Every operation sees what
+    // those asked for before it as done; one that fails is told through writeFailed() and
+    // its file keeps what it held. Without a writer each operation changes the files on this
+    // thread before it returns.
+    void setWriter(BackgroundWriter* writer);
+    // Waits (at most BackgroundWriter::kExitWaitMs) until the files hold what was asked for;
+    // true when they do.
+    bool flush();
 
     // Whether a name can be used as a macro file name: not empty, no separator or control
     // character, at most kMaxNameBytes in UTF-8, and the same text again after UTF-8 (a lone
@@ -110,8 +124,31 @@ signals:
     // A macro file could not be written (a full disk, a read-only folder); it keeps its old
     // content.
     void writeFailed(const QString& path);
+    // An import asked of the writer could not replace this macro file, which keeps its
+    // content.
+    void importFailed(const QString& path);
 
 private:
+    // A change of a file asked of the writer and not yet done: what reads see meanwhile.
+    struct Pending {
+        enum State { Bytes, SameAs, Removed } state = Bytes;
+        QByteArray bytes; // Bytes: the new content
+        QString sameAs;   // SameAs: the file on disk that holds the content (a rename's source)
+        int jobs = 0;     // writer jobs on this file not yet ended
+    };
+    // The settings of a macro file as the operations asked for so far leave it.
+    std::unique_ptr<SettingsDocument> open(const QString& path) const;
+    // Writes what `file` holds pending; false when it could not be written or, with a writer,
+    // the file on disk is refused.
+    bool commit(SettingsDocument& file);
+    // Bookkeeping of one writer job on `paths`; a failure is told about `told` by `failed`.
+    BackgroundWriter::Done
+    track(const QStringList& paths, const QString& told,
+          void (MacroLibrary::*failed)(const QString&) = &MacroLibrary::writeFailed);
+    bool fileExists(const QString& path) const;
+
+    BackgroundWriter* m_writer = nullptr;
+    QHash<QString, Pending> m_pending;
     QString m_folder;
     std::function<uint()> m_deviceId;
     Resend m_resendMouse;

@@ -1,9 +1,11 @@
 #include "apconfigstore.h"
 
 #include "atomicfile.h"
+#include "backgroundwriter.h"
 #include "settingsdocument.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -63,7 +65,60 @@ ApConfigStore::ApConfigStore(const QString& settingFolder, const QString& imageF
 
 ApConfigStore::~ApConfigStore()
 {
+    flush();
     delete m_settings;
+}
+
+void ApConfigStore::setWriter(BackgroundWriter* writer)
+{
+    if (writer == m_writer)
+        return;
+    flush();
+    m_writer = writer;
+    if (m_writer && QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &ApConfigStore::flush, Qt::UniqueConnection);
+}
+
+bool ApConfigStore::hasUnwrittenChanges() const
+{
+    return m_settings->hasPendingChanges() || m_settings->isWriting();
+}
+
+bool ApConfigStore::flush()
+{
+    if (!m_writer) {
+        QString error;
+        if (m_settings->sync(&error))
+            return true;
+        qWarning().noquote() << "saveApConfig:" << error;
+        emit writeFailed(m_settings->fileName());
+        return false;
+    }
+    if (m_writer->writeOut([this] { startWrite(); }, [this] { return hasUnwrittenChanges(); }))
+        return true;
+    qWarning().noquote() << "Configuration not saved yet:" << m_settings->fileName();
+    return false;
+}
+
+bool ApConfigStore::startWrite()
+{
+    const QString path = m_settings->fileName();
+    QString error;
+    // The document drops the outcome when reset() has replaced it meanwhile.
+    const auto done = [this, path](bool ok, const QString& why) {
+        if (!ok) {
+            qWarning().noquote() << "saveApConfig:" << why;
+            emit writeFailed(path);
+        } else if (m_settings->hasPendingChanges()) {
+            startWrite();
+        }
+    };
+    if (m_settings->syncInBackground(*m_writer, done, &error) != SettingsDocument::Start::Refused)
+        return true;
+    qWarning().noquote() << "saveApConfig:" << error;
+    emit writeFailed(path);
+    return false;
 }
 
 QString ApConfigStore::filePath() const
@@ -91,12 +146,7 @@ bool ApConfigStore::save(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
     // The whole list is one write: the old file stays as it was unless all of it is saved.
-    QString error;
-    if (m_settings->sync(&error))
-        return true;
-    qWarning().noquote() << "saveApConfig:" << error;
-    emit writeFailed(m_settings->fileName());
-    return false;
+    return m_writer ? startWrite() : flush();
 }
 
 QVariantList ApConfigStore::load() const
@@ -131,6 +181,14 @@ bool ApConfigStore::reset(QString* error, QString* failedPath, SettingsFile::Ref
     w = SettingsFile::readChecked(factoryFilePath(), &factory, &e, nullptr, nullptr);
     if (w != SettingsFile::Refusal::None) {
         f = factoryFilePath();
+        return false;
+    }
+    // A write of the old settings under way ends first, so it cannot land over the copy.
+    if (m_settings->isWriting() && m_writer)
+        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    if (m_settings->isWriting()) {
+        e = QStringLiteral("%1: an earlier write has not ended").arg(filePath());
+        f = filePath();
         return false;
     }
     if (!AtomicFile::write(filePath(), factory, &e)) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+class BackgroundWriter;
+
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
 // "apConfigD.bin" used by reset. The global settings page keeps its values as one ordered
 // list ("common/total" and "common/0".."common/<total-1>"), which this store treats as
@@ -34,8 +36,19 @@ public:
     // once. Entries an older, longer list left behind stay in the file but are no longer
     // read. A list the configuration cannot hold (more than kMaxEntries entries, an entry
     // that is a list or map, or text longer than kMaxEntryChars) writes nothing. False when
-    // refused or when the file could not be written.
+    // refused or when the file could not be written. With a writer (setWriter()) the file is
+    // replaced off this thread: the call returns once the list is taken (reads give it at
+    // once), and a write that fails is told through writeFailed(), the list kept for the
+    // next write.
     bool save(const QVariantList& values);
+    // Writes through `writer` off this thread (not owned; it must outlive the store), or, with
+    // none, on this thread at once. Pending changes are written out when the application
+    // is about to quit.
+    void setWriter(BackgroundWriter* writer);
+    // Writes what is not yet on disk and waits for it (see ProfileStore::flush()). True when
+    // the file holds everything.
+    bool flush();
+    bool hasUnwrittenChanges() const;
     // Entries 0..total-1 (at most kMaxEntries); a missing entry reads as the integer 0.
     QVariantList load() const;
     // The same list from the factory copy apConfigD.bin, read only; empty when there is none
@@ -67,6 +80,11 @@ signals:
     void writeFailed(const QString& path);
 
 private:
+    // Starts the write of what is pending, unless one is under way (its end starts the next).
+    // False when the file on disk is refused (told through writeFailed()).
+    bool startWrite();
+
+    BackgroundWriter* m_writer = nullptr;
     QString m_settingFolder;
     QString m_imageFolder;
     SettingsDocument* m_settings = nullptr;
