@@ -197,7 +197,13 @@ QStringList MacroLibrary::getMacroIniNames() const
 QVariant MacroLibrary::createMacroIni()
 {
     int n = 1;
-    while (fileExists(filePath(macroName(n))) || QFileInfo::exists(filePath(macroName(n))))
+    // Any entry takes a name (a folder too); a removal asked for frees it, as the writer
+    // removes before it writes what is asked later.
+    const auto taken = [this](const QString& path) {
+        const auto it = m_pending.constFind(path);
+        return it != m_pending.cend() ? it->state != Pending::Removed : QFileInfo::exists(path);
+    };
+    while (taken(filePath(macroName(n))))
         ++n;
     const QString name = macroName(n);
     QDir().mkpath(m_folder);
