@@ -128,6 +128,17 @@ void BackgroundWriter::add(Kind kind, const QString& path, const QString& from,
 
 bool BackgroundWriter::waitForIdle(int timeoutMs)
 {
+    m_stuck = !waitAndDeliver(timeoutMs);
+    return !m_stuck;
+}
+
+void BackgroundWriter::catchUp(int timeoutMs)
+{
+    waitAndDeliver(timeoutMs);
+}
+
+bool BackgroundWriter::waitAndDeliver(int timeoutMs)
+{
     {
         std::unique_lock<std::mutex> lock(m_shared->mutex);
         // A write that did not end within an earlier wait is not waited for twice.
@@ -137,8 +148,7 @@ bool BackgroundWriter::waitForIdle(int timeoutMs)
         });
     }
     deliver();
-    m_stuck = m_untold > 0;
-    return !m_stuck;
+    return m_untold == 0;
 }
 
 bool BackgroundWriter::writeOut(const std::function<void()>& start,

@@ -42,6 +42,10 @@ public:
     // has run out, later ones do not wait again until a write has ended: a disk that did not
     // answer for that long is not waited for twice.
     bool waitForIdle(int timeoutMs);
+    // Waits at most timeoutMs for the writes asked for so far and tells the outcomes of those
+    // that ended, so that what already failed is known before something else is told; not
+    // at all after a wait that ran out (see waitForIdle()).
+    void catchUp(int timeoutMs);
     // Writes out what a store holds unwritten: runs `start` (which asks for the writes of
     // what is not yet on disk) and waits for them, all within kExitWaitMs; a change made
     // while its file was being written waits for that write, so `start` runs once more when
@@ -59,6 +63,9 @@ private:
              Done done);
     // Tells the outcomes of the writes that ended.
     void deliver();
+    // Waits at most timeoutMs for the writes asked for (none after a wait that ran out), then
+    // tells the outcomes of those that ended; whether none is left.
+    bool waitAndDeliver(int timeoutMs);
 
     std::shared_ptr<Shared> m_shared;
     int m_untold = 0;

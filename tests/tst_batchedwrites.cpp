@@ -746,9 +746,11 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
 void TestBatchedWrites::failuresToldAfterTheCallInOrder_data()
 {
     QTest::addColumn<bool>("insideACall");
-    QTest::newRow("no call open: from the event loop") << false;
+    QTest::addColumn<bool>("heardOfInside"); // the failure arrives while the call waits
+    QTest::newRow("no call open: from the event loop") << false << true;
     QTest::newRow("inside a call's file dialog: after the call, before what the call tells")
-        << true;
+        << true << true;
+    QTest::newRow("not yet heard of when the call tells: still told first") << true << false;
 }
 
 // A write that fails is told once, never inside the code that failed nor inside a call that
@@ -757,6 +759,7 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder_data()
 void TestBatchedWrites::failuresToldAfterTheCallInOrder()
 {
     QFETCH(bool, insideACall);
+    QFETCH(bool, heardOfInside);
     ViewFixture f;
     QVERIFY(f.setUp());
     WriteWatch watch;
@@ -768,6 +771,8 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
         watch.fail(true);
         QVERIFY(f.view->apConfig()->save({1, 2, 3}));
         f.view->macros()->createMacroIni();
+        if (!heardOfInside)
+            return;
         // Both outcomes arrive while this loop runs; one box tells them.
         QTRY_COMPARE(failures.count(), 1);
         QTest::qWait(50);

@@ -60,9 +60,11 @@ public:
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
     // Files are written, renamed and removed through `writer`, off this thread and in the
     // order asked for (not owned; it must outlive the library). Every operation sees what
-    // those asked for before it as done; one that fails is told through writeFailed() and
+    // those asked for before it as done. Results then say whether the change was taken (a
+    // missing file, a refused name or list still give their failure at once); a change the
+    // disk refuses is told through writeFailed() (an import's through importFailed()) and
     // its file keeps what it held. Without a writer each operation changes the files on this
-    // thread before it returns.
+    // thread before it returns, and its result says how that went.
     void setWriter(BackgroundWriter* writer);
     // Waits (at most BackgroundWriter::kExitWaitMs) until the files hold what was asked for;
     // true when they do.

@@ -10,6 +10,7 @@ int holds = 0;
 bool showing = false;
 bool posted = false;
 QList<std::function<void()>> waiting;
+std::function<void()> catchingUp;
 
 void showWaiting()
 {
@@ -43,8 +44,15 @@ bool TellQueue::held()
     return holds > 0;
 }
 
+void TellQueue::setCatchUp(std::function<void()> catchUp)
+{
+    catchingUp = std::move(catchUp);
+}
+
 void TellQueue::tell(std::function<void()> show)
 {
+    if (catchingUp)
+        catchingUp();
     waiting.append(std::move(show));
     showWaiting();
 }

@@ -17,6 +17,11 @@ void hold();
 void release();
 bool held();
 
+// Run by tell() before it takes its box: lets outcomes that already happened elsewhere (a
+// write that failed on the writer's thread) be told first, so boxes come in the order of
+// what they tell. Empty: none.
+void setCatchUp(std::function<void()> catchUp);
+
 // Shows `show` (a function that opens one box) now, when nothing is held or shown; else in
 // turn, once the operation or the box has ended. For the end of an operation, where a box
 // is safe.

@@ -17,9 +17,13 @@
 #include "undokeeper.h"
 
 #include <QDebug>
+#include <QPointer>
 
 namespace
 {
+
+// How long a box told at the end of an action waits for the writes asked for before it.
+constexpr int kTellCatchUpMs = 500;
 
 // The files hold every change asked for so far (the undo reads and compares them).
 void writeOut(ProfileStore& profiles, MacroLibrary& macros)
@@ -48,6 +52,13 @@ void myQQuickView::initWrites()
     m_profiles->setBatchedWrites(true, m_writer);
     m_apConfig->setWriter(m_writer);
     m_macros->setWriter(m_writer);
+    // A box told at the end of an action comes after the failures of the writes the action
+    // asked for before it (the disk answers in milliseconds; a stalled one is not waited for
+    // long).
+    TellQueue::setCatchUp([writer = QPointer<BackgroundWriter>(m_writer)] {
+        if (writer)
+            writer->catchUp(kTellCatchUpMs);
+    });
     connect(m_macros, &MacroLibrary::importFailed, this, [](const QString& path) {
         TellQueue::tellLater([path] {
             Dialogs::instance().warning(
