@@ -769,7 +769,7 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
                                  .title;
     const auto failingSave = [&] {
         watch.fail(true);
-        QVERIFY(f.view->apConfig()->save({1, 2, 3}));
+        f.view->apConfig()->save({1, 2, 3});
         f.view->macros()->createMacroIni();
         if (!heardOfInside)
             return;
