@@ -4,8 +4,10 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QEventLoop>
 #include <QHash>
 #include <QMetaObject>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -197,4 +199,21 @@ void BackgroundWriter::deliver()
         if (callbacks.at(int(i)))
             callbacks.at(int(i))(ended[i].ok, ended[i].error);
     }
+    if (!ended.empty())
+        emit delivered();
+}
+
+bool BackgroundWriter::waitWithEvents(const std::function<bool()>& ended, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!ended()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        connect(this, &BackgroundWriter::delivered, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(qMax<qint64>(1, deadline.remainingTime())), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
 }

@@ -23,6 +23,9 @@ class BackgroundWriter : public QObject
     Q_OBJECT
 public:
     static constexpr int kExitWaitMs = 5000;
+    // How long an operation of the user waits (handling events) for its own write to tell
+    // how it went, before it returns as if done and leaves the outcome to be told later.
+    static constexpr int kCallWaitMs = 2000;
 
     using Done = std::function<void(bool ok, const QString& error)>;
 
@@ -46,6 +49,10 @@ public:
     // that ended, so that what already failed is known before something else is told; not
     // at all after a wait that ran out (see waitForIdle()).
     void catchUp(int timeoutMs);
+    // Runs the event loop (input, timers and drawing go on) until `ended` says so, looking
+    // again after each outcome told, or until timeoutMs have passed; whether it ended. For
+    // an operation that tells its own outcome, as a device read waits for its answer.
+    bool waitWithEvents(const std::function<bool()>& ended, int timeoutMs);
     // Writes out what a store holds unwritten: runs `start` (which asks for the writes of
     // what is not yet on disk) and waits for them, all within kExitWaitMs; a change made
     // while its file was being written waits for that write, so `start` runs once more when
@@ -55,6 +62,10 @@ public:
     bool isBusy() const;
     // The files of the writes (renames: the new name) not yet ended, in the order asked.
     QStringList unfinished() const;
+
+signals:
+    // Outcomes were told.
+    void delivered();
 
 private:
     struct Shared;

@@ -715,6 +715,9 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     QFETCH(int, renames);
     QFETCH(QString, file);
     QFETCH(QString, holds);
+    // Both outlive the view, which waits for its writes as it goes.
+    StepWatch steps;
+    WriteWatch watch;
     ViewFixture f;
     QVERIFY(f.setUp());
     for (const QString& macro : f.view->getMacroIniNames())
@@ -722,8 +725,7 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     QVERIFY(f.addMacro(QStringLiteral("M")));
     QVERIFY(writeText(QStringLiteral("in.mc"), kImported));
     f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("in.mc"));
-    StepWatch steps;
-    WriteWatch watch;
+    steps.clear();
     watch.hold();
 
     f.run(action);
@@ -760,19 +762,25 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
 {
     QFETCH(bool, insideACall);
     QFETCH(bool, heardOfInside);
+    WriteWatch watch;
     ViewFixture f;
     QVERIFY(f.setUp());
-    WriteWatch watch;
     QSignalSpy failures(f.view->connectionStatus(), &ConnectionStatus::failureToTell);
     const QString notSaved = ConnectionStatus::message(ConnectionStatus::Failure::NotSaved,
                                                        QString(), f.view->messageTexts())
                                  .title;
     const auto failingSave = [&] {
         watch.fail(true);
+        if (!heardOfInside) {
+            // The disk holds the write past the save's wait, then fails it while nothing
+            // handles events.
+            watch.hold();
+            QVERIFY(f.view->apConfig()->save({1, 2, 3}));
+            watch.release();
+            return;
+        }
         f.view->apConfig()->save({1, 2, 3});
         f.view->macros()->createMacroIni();
-        if (!heardOfInside)
-            return;
         // Both outcomes arrive while this loop runs; one box tells them.
         QTRY_COMPARE(failures.count(), 1);
         QTest::qWait(50);

@@ -74,7 +74,8 @@ std::unique_ptr<SettingsDocument> MacroLibrary::open(const QString& path) const
     return std::make_unique<SettingsDocument>(path, bytes, nullptr);
 }
 
-// All changes of one operation are written together, as one replacement of the file.
+// All changes of one operation are written together, as one replacement of the file. A
+// failure is told through writeFailed().
 bool MacroLibrary::commit(SettingsDocument& file)
 {
     QString error;
@@ -82,12 +83,14 @@ bool MacroLibrary::commit(SettingsDocument& file)
         if (file.sync(&error))
             return true;
         qWarning().noquote() << "Macro not saved:" << error;
+        emit writeFailed(file.fileName());
         return false;
     }
     if (!file.hasPendingChanges())
         return true;
     if (file.refusal() != SettingsFile::Refusal::None) {
         qWarning().noquote() << "Macro not saved:" << file.refusalDetail();
+        emit writeFailed(file.fileName());
         return false;
     }
     const QString path = file.fileName();
@@ -96,29 +99,43 @@ bool MacroLibrary::commit(SettingsDocument& file)
     p.state = Pending::Bytes;
     p.bytes = bytes;
     p.sameAs.clear();
-    m_writer->write(path, bytes, track({path}, path));
-    return true;
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->write(path, bytes, track({path}, path, outcome));
+    return await(outcome);
 }
 
 BackgroundWriter::Done MacroLibrary::track(const QStringList& paths, const QString& told,
-                                           void (MacroLibrary::*failed)(const QString&))
+                                           const std::shared_ptr<Outcome>& outcome)
 {
     for (const QString& path : paths)
         ++m_pending[path].jobs;
-    return [self = QPointer<MacroLibrary>(this), paths, told, failed](bool ok, const QString& why) {
-        if (!self)
-            return;
-        // Once the last job on a file has ended, the disk says what it holds.
-        for (const QString& path : paths) {
-            const auto it = self->m_pending.find(path);
-            if (it != self->m_pending.end() && --it->jobs <= 0)
-                self->m_pending.erase(it);
-        }
-        if (ok)
-            return;
-        qWarning().noquote() << "Macro file not changed:" << why;
-        emit(self->*failed)(told);
-    };
+    return
+        [self = QPointer<MacroLibrary>(this), paths, told, outcome](bool ok, const QString& why) {
+            outcome->ended = true;
+            outcome->ok = ok;
+            if (!self)
+                return;
+            // Once the last job on a file has ended, the disk says what it holds.
+            for (const QString& path : paths) {
+                const auto it = self->m_pending.find(path);
+                if (it != self->m_pending.end() && --it->jobs <= 0)
+                    self->m_pending.erase(it);
+            }
+            if (ok)
+                return;
+            qWarning().noquote() << "Macro file not changed:" << why;
+            if (!outcome->callerTells)
+                emit self->writeFailed(told);
+            else if (!outcome->waiting)
+                emit self->importFailed(told);
+        };
+}
+
+bool MacroLibrary::await(const std::shared_ptr<Outcome>& outcome)
+{
+    m_writer->waitWithEvents([outcome] { return outcome->ended; }, BackgroundWriter::kCallWaitMs);
+    outcome->waiting = false;
+    return !outcome->ended || outcome->ok;
 }
 
 uint MacroLibrary::deviceId() const
@@ -212,10 +229,8 @@ QVariant MacroLibrary::createMacroIni()
     file.setValue(QStringLiteral("config/total"), 0);
     file.setValue(QStringLiteral("config/repeat"), 1);
     file.setValue(QStringLiteral("config/did"), -1);
-    if (!commit(file)) {
-        emit writeFailed(file.fileName());
+    if (!commit(file))
         return QString();
-    }
     return name;
 }
 
@@ -227,9 +242,10 @@ QVariant MacroLibrary::deleteMacroIni(const QVariant& name)
     if (!m_writer)
         return QFile::remove(filePath(n));
     const QString path = filePath(n);
-    m_writer->remove(path, track({path}, path));
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->remove(path, track({path}, path, outcome));
     m_pending[path].state = Pending::Removed;
-    return true;
+    return await(outcome);
 }
 
 bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& newName,
@@ -264,9 +280,10 @@ bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& n
     }
     moved.jobs = m_pending.value(target).jobs;
     m_pending.insert(target, moved);
-    m_writer->rename(source, target, track({source, target}, target));
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->rename(source, target, track({source, target}, target, outcome));
     m_pending[source].state = Pending::Removed;
-    return true;
+    return await(outcome);
 }
 
 QStringList MacroLibrary::loadMacroIni(const QVariant& name, SettingsFile::Refusal* why) const
@@ -329,10 +346,8 @@ QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& mac
         index = file->value(QStringLiteral("config/index"), -1).toInt();
         // Lines that could not be written are not saved: say so, and do not re-send the old
         // ones as if they were the new.
-        if (!commit(*file)) {
-            emit writeFailed(file->fileName());
+        if (!commit(*file))
             return false;
-        }
     }
     // The device gets the new lines once they are written, or on their way to the disk in
     // the writer's turn: the re-send reads what the library holds.
@@ -380,10 +395,7 @@ bool MacroLibrary::setMacroIniConfig(const QVariant& name, const QVariantList& c
     file->setValue(QStringLiteral("config/index"), config.at(0).toInt());
     file->setValue(QStringLiteral("config/repeat"), config.at(1).toInt());
     file->setValue(QStringLiteral("config/did"), int(deviceId()));
-    if (commit(*file))
-        return true;
-    emit writeFailed(file->fileName());
-    return false;
+    return commit(*file);
 }
 
 quint16 MacroLibrary::storedRepeat(const QVariant& name) const
@@ -421,8 +433,13 @@ bool MacroLibrary::importFrom(const QVariant& name, const QString& source,
         Pending& p = m_pending[path];
         p.state = Pending::Bytes;
         p.bytes = content;
-        m_writer->write(path, content, track({path}, path, &MacroLibrary::importFailed));
-        return true;
+        const auto outcome = std::make_shared<Outcome>();
+        outcome->callerTells = true;
+        m_writer->write(path, content, track({path}, path, outcome));
+        if (await(outcome))
+            return true;
+        *failedPath = path;
+        return false;
     }
     if (!AtomicFile::write(filePath(n), content, &error)) {
         qWarning().noquote() << "loadMacroIniFromFile:" << error;

@@ -59,12 +59,13 @@ public:
     // Texts of the file warning, shown for a macro file that cannot be read safely.
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
     // Files are written, renamed and removed through `writer`, off this thread and in the
-    // order asked for (not owned; it must outlive the library). Every operation sees what
-    // those asked for before it as done. Results then say whether the change was taken (a
-    // missing file, a refused name or list still give their failure at once); a change the
-    // disk refuses is told through writeFailed() (an import's through importFailed()) and
-    // its file keeps what it held. Without a writer each operation changes the files on this
-    // thread before it returns, and its result says how that went.
+    // order asked for (not owned; it must outlive the library). An operation waits for its
+    // write with the event loop running (as a device read waits for its answer), at most
+    // BackgroundWriter::kCallWaitMs, so its result says how the write went; on a disk that does not
+    // answer in that time it returns as if done, every operation sees the change meanwhile, and a
+    // failure that comes later is told through writeFailed() (an import's through
+    // importFailed()). A failed change leaves the file as it was. Without a writer each
+    // operation changes the files on this thread.
     void setWriter(BackgroundWriter* writer);
     // Waits (at most BackgroundWriter::kExitWaitMs) until the files hold what was asked for;
     // true when they do.
@@ -140,13 +141,23 @@ private:
     };
     // The settings of a macro file as the operations asked for so far leave it.
     std::unique_ptr<SettingsDocument> open(const QString& path) const;
-    // Writes what `file` holds pending; false when it could not be written or, with a writer,
-    // the file on disk is refused.
+    // Writes what `file` holds pending; false, told through writeFailed(), when it could not
+    // be written or the file on disk is refused.
     bool commit(SettingsDocument& file);
-    // Bookkeeping of one writer job on `paths`; a failure is told about `told` by `failed`.
-    BackgroundWriter::Done
-    track(const QStringList& paths, const QString& told,
-          void (MacroLibrary::*failed)(const QString&) = &MacroLibrary::writeFailed);
+    // How a writer job went, for the operation that asked for it.
+    struct Outcome {
+        bool waiting = true; // the operation still waits for it
+        bool ended = false;
+        bool ok = false;
+        bool callerTells = false; // an import: the operation tells a failure it waited for
+    };
+    // Bookkeeping of one writer job on `paths`; a failure is told about `told` through
+    // writeFailed() (an import's that came after its wait through importFailed()).
+    BackgroundWriter::Done track(const QStringList& paths, const QString& told,
+                                 const std::shared_ptr<Outcome>& outcome);
+    // Waits at most BackgroundWriter::kCallWaitMs, with the event loop running, for a job's
+    // outcome; false when it failed, true when it was done or is still on its way.
+    bool await(const std::shared_ptr<Outcome>& outcome);
     bool fileExists(const QString& path) const;
 
     BackgroundWriter* m_writer = nullptr;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -95,30 +97,33 @@ bool ApConfigStore::flush()
         emit writeFailed(m_settings->fileName());
         return false;
     }
-    if (m_writer->writeOut([this] { startWrite(); }, [this] { return hasUnwrittenChanges(); }))
+    if (m_writer->writeOut([this] { startWrite({}); }, [this] { return hasUnwrittenChanges(); }))
         return true;
     qWarning().noquote() << "Configuration not saved yet:" << m_settings->fileName();
     return false;
 }
 
-bool ApConfigStore::startWrite()
+SettingsDocument::Start ApConfigStore::startWrite(const std::function<void(bool ok)>& told)
 {
     const QString path = m_settings->fileName();
     QString error;
     // The document drops the outcome when reset() has replaced it meanwhile.
-    const auto done = [this, path](bool ok, const QString& why) {
+    const auto done = [this, path, told](bool ok, const QString& why) {
+        if (told)
+            told(ok);
         if (!ok) {
             qWarning().noquote() << "saveApConfig:" << why;
             emit writeFailed(path);
         } else if (m_settings->hasPendingChanges()) {
-            startWrite();
+            startWrite({});
         }
     };
-    if (m_settings->syncInBackground(*m_writer, done, &error) != SettingsDocument::Start::Refused)
-        return true;
-    qWarning().noquote() << "saveApConfig:" << error;
-    emit writeFailed(path);
-    return false;
+    const SettingsDocument::Start start = m_settings->syncInBackground(*m_writer, done, &error);
+    if (start == SettingsDocument::Start::Refused) {
+        qWarning().noquote() << "saveApConfig:" << error;
+        emit writeFailed(path);
+    }
+    return start;
 }
 
 QString ApConfigStore::filePath() const
@@ -146,7 +151,26 @@ bool ApConfigStore::save(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
     // The whole list is one write: the old file stays as it was unless all of it is saved.
-    return m_writer ? startWrite() : flush();
+    if (!m_writer)
+        return flush();
+    // The call waits for its write with the event loop running, so its result says how the
+    // write went. One write of the file at a time: one under way ends first.
+    const int waitMs = BackgroundWriter::kCallWaitMs;
+    m_writer->waitWithEvents([this] { return !m_settings->isWriting(); }, waitMs);
+    // Behind a write the disk has not finished: that write's end starts this one.
+    if (m_settings->isWriting())
+        return true;
+    const auto outcome = std::make_shared<std::optional<bool>>();
+    switch (startWrite([outcome](bool ok) { *outcome = ok; })) {
+    case SettingsDocument::Start::Refused:
+        return false;
+    case SettingsDocument::Start::Started:
+        m_writer->waitWithEvents([outcome] { return outcome->has_value(); }, waitMs);
+        return !outcome->has_value() || **outcome;
+    default:
+        // Nothing left: the end of the write under way has carried the list.
+        return true;
+    }
 }
 
 QVariantList ApConfigStore::load() const

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class BackgroundWriter;
 
@@ -37,9 +38,10 @@ public:
     // read. A list the configuration cannot hold (more than kMaxEntries entries, an entry
     // that is a list or map, or text longer than kMaxEntryChars) writes nothing. False when
     // refused or when the file could not be written. With a writer (setWriter()) the file is
-    // replaced off this thread: the call returns once the list is taken (reads give it at
-    // once), and a write that fails is told through writeFailed(), the list kept for the
-    // next write.
+    // replaced off this thread while the call runs the event loop, at most
+    // BackgroundWriter::kCallWaitMs; on a disk that does not answer in that time the call
+    // returns true, and a failure that comes later is told through writeFailed(). Reads give
+    // the list at once; after a failure it is kept for the next write.
     bool save(const QVariantList& values);
     // Writes through `writer` off this thread (not owned; it must outlive the store), or, with
     // none, on this thread at once. Pending changes are written out when the application
@@ -80,9 +82,10 @@ signals:
     void writeFailed(const QString& path);
 
 private:
-    // Starts the write of what is pending, unless one is under way (its end starts the next).
-    // False when the file on disk is refused (told through writeFailed()).
-    bool startWrite();
+    // Starts the write of what is pending, unless one is under way (its end starts the next);
+    // `told` (may be empty) gets the outcome of the write it started. A file on disk that is
+    // refused is told through writeFailed().
+    SettingsDocument::Start startWrite(const std::function<void(bool ok)>& told);
 
     BackgroundWriter* m_writer = nullptr;
     QString m_settingFolder;
