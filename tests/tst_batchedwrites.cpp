@@ -747,24 +747,32 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
 
 void TestBatchedWrites::failuresToldAfterTheCallInOrder_data()
 {
-    QTest::addColumn<bool>("insideACall");
+    QTest::addColumn<QString>("call");       // the call the failure meets; empty: none
     QTest::addColumn<bool>("heardOfInside"); // the failure arrives while the call waits
-    QTest::newRow("no call open: from the event loop") << false << true;
-    QTest::newRow("inside a call's file dialog: after the call, before what the call tells")
-        << true << true;
-    QTest::newRow("not yet heard of when the call tells: still told first") << true << false;
+    QTest::addColumn<bool>("callTells");     // the call tells something itself
+
+    QTest::newRow("no call open: from the event loop") << "" << true << false;
+    QTest::newRow("inside a question: once the caller has returned to the event loop")
+        << "ui_View.askUnapplied('leave?')" << true << false;
+    QTest::newRow("inside a file dialog: after the call, before what the call tells")
+        << "ui_View.loadMacroIniFromFile('M')" << true << true;
+    QTest::newRow("not yet heard of when the call tells: still told first")
+        << "ui_View.loadMacroIniFromFile('M')" << false << true;
 }
 
 // A write that fails is told once, never inside the code that failed nor inside a call that
-// runs the event loop (here a file dialog, as a device read would): after the call, before
-// what the call itself tells of, in the order they happened.
+// runs the event loop (a question, a file dialog, as a device read would): before what the
+// call itself tells of, in the order they happened, or, when the call tells nothing, once the
+// code that called it has returned to the event loop.
 void TestBatchedWrites::failuresToldAfterTheCallInOrder()
 {
-    QFETCH(bool, insideACall);
+    QFETCH(QString, call);
     QFETCH(bool, heardOfInside);
+    QFETCH(bool, callTells);
     WriteWatch watch;
     ViewFixture f;
     QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
     QSignalSpy failures(f.view->connectionStatus(), &ConnectionStatus::failureToTell);
     const QString notSaved = ConnectionStatus::message(ConnectionStatus::Failure::NotSaved,
                                                        QString(), f.view->messageTexts())
@@ -785,7 +793,7 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
         QTRY_COMPARE(failures.count(), 1);
         QTest::qWait(50);
     };
-    if (!insideACall) {
+    if (call.isEmpty()) {
         failingSave();
         QTRY_COMPARE(f.dialogs.warnings, 1);
         QTest::qWait(50);
@@ -801,12 +809,16 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
         failingSave();
         toldWhileOpen = f.dialogs.warnings;
     };
-    QVERIFY(f.addMacro(QStringLiteral("M")));
-    f.run(QStringLiteral("ui_View.loadMacroIniFromFile('M')"));
+    f.run(call);
     QCOMPARE(toldWhileOpen, 0);
-    QCOMPARE(f.dialogs.told, (QStringList{notSaved, refusalTitle(FileKind::MacroImport)}));
+    if (callTells) {
+        QCOMPARE(f.dialogs.told, (QStringList{notSaved, refusalTitle(FileKind::MacroImport)}));
+    } else {
+        QCOMPARE(f.dialogs.warnings, 0);
+        QTRY_COMPARE(f.dialogs.told, QStringList{notSaved});
+    }
     QTest::qWait(50);
-    QCOMPARE(f.dialogs.warnings, 2);
+    QCOMPARE(f.dialogs.warnings, callTells ? 2 : 1);
 }
 
 void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft_data()

@@ -13,7 +13,9 @@ namespace TellQueue
 
 // An operation is under way; what is told meanwhile waits.
 void hold();
-// The operation has ended; at the last release what waits is shown, before this returns.
+// The operation has ended. At the last release, when the operation told something itself
+// (tell()), what waits is shown before this returns, in the order told; otherwise it is
+// shown from the event loop, once the code that called the operation has returned.
 void release();
 bool held();
 
@@ -26,9 +28,10 @@ void setCatchUp(std::function<void()> catchUp);
 // turn, once the operation or the box has ended. For the end of an operation, where a box
 // is safe.
 void tell(std::function<void()> show);
-// The same, but never now: from the event loop once it runs with nothing held, or at the end
-// of the operation under way. For code that fails in the middle of something (a write whose
-// outcome arrives while the event loop runs inside a device exchange).
+// The same, but never now: from the event loop once it runs with nothing held, or before
+// what the operation under way tells at its end. For code that fails in the middle of
+// something (a write whose outcome arrives while the event loop runs inside a device
+// exchange).
 void tellLater(std::function<void()> show);
 
 } // namespace TellQueue
