@@ -728,7 +728,24 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     steps.clear();
     watch.hold();
 
+    // The window's thread keeps handling events while the disk holds the write, and the
+    // call returns within its bound.
+    QElapsedTimer clock, sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ticks.start(5);
+    clock.start();
+    sinceTick.start();
     f.run(action);
+    const qint64 took = clock.elapsed();
+    longestGap = qMax(longestGap, sinceTick.elapsed());
+    ticks.stop();
+    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
+          took, longestGap);
+    QVERIFY2(took < BackgroundWriter::kCallWaitMs + 1000, qPrintable(QString::number(took)));
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->macros()->flush());
