@@ -213,7 +213,9 @@ bool BackgroundWriter::waitWithEvents(const std::function<bool()>& ended, int ti
         connect(this, &BackgroundWriter::delivered, &loop, &QEventLoop::quit);
         QTimer::singleShot(int(qMax<qint64>(1, deadline.remainingTime())), &loop,
                            &QEventLoop::quit);
-        loop.exec();
+        // Input waits for the operation's end: a second click would otherwise start another
+        // operation inside this one.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

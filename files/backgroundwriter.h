@@ -49,9 +49,9 @@ public:
     // that ended, so that what already failed is known before something else is told; not
     // at all after a wait that ran out (see waitForIdle()).
     void catchUp(int timeoutMs);
-    // Runs the event loop (input, timers and drawing go on) until `ended` says so, looking
-    // again after each outcome told, or until timeoutMs have passed; whether it ended. For
-    // an operation that tells its own outcome, as a device read waits for its answer.
+    // Runs the event loop (timers and drawing go on; the user's input waits for the end)
+    // until `ended` says so, looking again after each outcome told, or until timeoutMs have
+    // passed; whether it ended. For an operation that tells its own outcome.
     bool waitWithEvents(const std::function<bool()>& ended, int timeoutMs);
     // Writes out what a store holds unwritten: runs `start` (which asks for the writes of
     // what is not yet on disk) and waits for them, all within kExitWaitMs; a change made
