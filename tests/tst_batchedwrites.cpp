@@ -230,6 +230,7 @@ private slots:
     void storeFilesWrittenOffTheWindowThread();
     void failuresToldAfterTheCallInOrder_data();
     void failuresToldAfterTheCallInOrder();
+    void aStalledDiskHoldsABoxOnlyForItsBound();
     void endingWritesOutOrNamesWhatIsLeft_data();
     void endingWritesOutOrNamesWhatIsLeft();
 
@@ -836,6 +837,29 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
     }
     QTest::qWait(50);
     QCOMPARE(f.dialogs.warnings, callTells ? 2 : 1);
+}
+
+// What a call tells waits for the writes asked for before it to report first, but on a disk
+// that does not answer not longer than its bound.
+void TestBatchedWrites::aStalledDiskHoldsABoxOnlyForItsBound()
+{
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    QVERIFY(writeText(QStringLiteral("picture.mc"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)));
+    f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("picture.mc"));
+    watch.hold();
+    // Returns once its own wait has run out; the write stays with the disk.
+    QVERIFY(f.view->apConfig()->save({1, 2, 3}));
+    QElapsedTimer clock;
+    clock.start();
+    f.run(QStringLiteral("ui_View.loadMacroIniFromFile('M')"));
+    const qint64 took = clock.elapsed();
+    watch.release();
+    QCOMPARE(f.dialogs.told, QStringList{refusalTitle(FileKind::MacroImport)});
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY(f.view->apConfig()->flush());
 }
 
 void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft_data()
