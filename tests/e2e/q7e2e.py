@@ -5,6 +5,7 @@ what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
 Every driver runs through run.sh, which gives it a private copy of the program and its
 runtime folder, a display and a session bus.
 """
+import atexit
 import configparser
 import os
 import subprocess
@@ -29,20 +30,72 @@ def log(text):
     print("e2e: " + text, flush=True)
 
 
+# Where a driver spends its time, with Q7_E2E_PROFILE=1: per kind (program start, fixed
+# sleep, poll, tree walk) and per line of the driver that caused it, printed at the end.
+PROFILE = os.environ.get("Q7_E2E_PROFILE") == "1"
+_spent = {}
+_began = time.monotonic()
+_sleep = time.sleep
+
+
+def _site():
+    frame = sys._getframe(2)
+    while frame is not None and frame.f_code.co_filename == __file__:
+        frame = frame.f_back
+    if frame is None:
+        return "?"
+    return "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+
+
+def _count(kind, seconds, site=None):
+    if PROFILE:
+        key = (kind, site or _site())
+        entry = _spent.setdefault(key, [0, 0.0])
+        entry[0] += 1
+        entry[1] += seconds
+
+
+def _timed_sleep(seconds):
+    _count("sleep", seconds)
+    _sleep(seconds)
+
+
+def _report():
+    total = time.monotonic() - _began
+    kinds = {}
+    for (kind, _), (n, t) in _spent.items():
+        kinds.setdefault(kind, [0, 0.0])
+        kinds[kind][0] += n
+        kinds[kind][1] += t
+    log("profile: %.1f s in all; " % total + ", ".join(
+        "%s %d x %.1f s" % (k, n, t) for k, (n, t) in sorted(kinds.items())))
+    for (kind, site), (n, t) in sorted(_spent.items(), key=lambda i: -i[1][1])[:25]:
+        log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
+
+
+if PROFILE:
+    time.sleep = _timed_sleep
+    atexit.register(_report)
+
+
 def settle(seconds):
     """Waits for slides and fades that take `seconds` at a user's pace, on the clock of the
     program started last."""
     time.sleep(seconds / _rate)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for " + what)
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
+    began = time.monotonic()
+    deadline = began + timeout
+    try:
+        while time.monotonic() < deadline:
+            found = probe()
+            if found:
+                return found
+            _sleep(interval)
+        raise AssertionError("timed out waiting for " + what)
+    finally:
+        _count("poll", time.monotonic() - began)
 
 
 class Program:
@@ -63,6 +116,7 @@ class Program:
         self.scene = scene
         self.proc = None
         self.app = None
+        self.focus = None
 
     def __enter__(self):
         self.start()
@@ -73,6 +127,13 @@ class Program:
         return False
 
     def start(self):
+        began = time.monotonic()
+        try:
+            self._start()
+        finally:
+            _count("start", time.monotonic() - began)
+
+    def _start(self):
         global pyatspi, _rate
         _rate = self.rate
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
@@ -82,12 +143,21 @@ class Program:
         self.proc = subprocess.Popen([self.path] + self.args, env=env, stderr=err)
         if err:
             err.close()
-        time.sleep(1.0)
         if pyatspi is None:
+            # The registry's list of programs is read when pyatspi is imported: the program
+            # must have joined it by then. It has once its window shows on the X display
+            # (which a program on another display server has not: it is given a second).
+            if env.get("QT_QPA_PLATFORM", "xcb") == "xcb":
+                wait_for("the program's window", lambda: self.proc.poll() is not None or
+                         x_windows_of(self.proc.pid), interval=0.05)
+            else:
+                time.sleep(1.0)
             import pyatspi as atspi
             pyatspi = atspi
-        self.app = wait_for("the program in the accessibility tree", self._application)
+        self.app = wait_for("the program in the accessibility tree", self._application,
+                            interval=0.05)
         log("found %s" % self.app.name)
+        self.focus = FocusWatch(self.app)
         if not self.scene:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
@@ -95,6 +165,7 @@ class Program:
         settle(4.0)
 
     def _application(self):
+        pump()
         for app in pyatspi.Registry.getDesktop(0):
             try:
                 if app is not None and app.get_process_id() == self.proc.pid:
@@ -104,6 +175,8 @@ class Program:
         return None
 
     def kill(self):
+        if getattr(self, "focus", None) is not None:
+            self.focus.stop()
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -207,6 +280,18 @@ class Program:
 
 
 def walk(node, depth=0):
+    if depth == 0 and PROFILE:
+        began = time.monotonic()
+        site = _site()
+        try:
+            yield from _walk(node, 0)
+        finally:
+            _count("walk", time.monotonic() - began, site)
+        return
+    yield from _walk(node, depth)
+
+
+def _walk(node, depth=0):
     if node is None or depth > 60:
         return
     yield node
@@ -215,7 +300,7 @@ def walk(node, depth=0):
     except Exception:
         return
     for child in children:
-        yield from walk(child, depth + 1)
+        yield from _walk(child, depth + 1)
 
 
 def find_box(app, words):
@@ -278,6 +363,96 @@ def extents(node):
     """(x, y, width, height) of `node` on the screen."""
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return e.x, e.y, e.width, e.height
+
+
+def x_windows_of(pid):
+    """Ids of the mapped X windows of process `pid`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def pump():
+    """Takes in what the accessibility bus has sent since (events, programs that joined):
+    without a main loop nothing else does."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+class FocusWatch:
+    """Follows the keyboard focus of `app` from the accessibility bus's focus events, so a
+    driver stepping with Tab learns where the focus went without walking the whole tree."""
+
+    def __init__(self, app):
+        self.app = app
+        self.pid = app.get_process_id()
+        self.focused = []  # nodes that gained the focus and have not lost it, oldest first
+        self.events = 0
+        self.gains = 0
+        self._listener = self._on_event
+        pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:focused")
+
+    def _on_event(self, event):
+        try:
+            if event.source is None or event.source.get_process_id() != self.pid:
+                return
+        except Exception:
+            return
+        self.events += 1
+        self.focused = [n for n in self.focused if n != event.source]
+        if event.detail1:
+            self.gains += 1
+            self.focused.append(event.source)
+
+    def current(self):
+        """The deepest node that gained the focus and still holds it (a focus scope holds it
+        with the control inside), or None when no event has told of one."""
+        pump()
+        holding = []
+        for node in self.focused:
+            try:
+                if node.getState().contains(pyatspi.STATE_FOCUSED):
+                    holding.append(node)
+            except Exception:
+                continue
+        if len(holding) > 1:
+            ancestors = []
+            for node in holding:
+                parent, depth = node, 0
+                while depth < 60:
+                    try:
+                        parent = parent.parent
+                    except Exception:
+                        parent = None
+                    if parent is None:
+                        break
+                    ancestors.append(parent)
+                    depth += 1
+            holding = [n for n in holding if n not in ancestors] or holding
+        return holding[-1] if holding else None
+
+    def stop(self):
+        try:
+            pyatspi.Registry.deregisterEventListener(self._listener,
+                                                     "object:state-changed:focused")
+        except Exception:
+            pass
+
+    def after(self, act, bound=1.5):
+        """Runs act() (a key press) and waits, at most `bound` seconds, until a node has
+        gained the focus after it; whether one has."""
+        pump()
+        seen = self.gains
+        act()
+        deadline = time.monotonic() + bound
+        while time.monotonic() < deadline:
+            pump()
+            if self.gains != seen:
+                return True
+            _sleep(0.01)
+        return False
 
 
 def x_windows(name):
