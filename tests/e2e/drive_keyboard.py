@@ -151,7 +151,7 @@ def main():
         log("12H payload %s" % matrix.hex())
         assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([0, 0, KEY_K, 0]), \
             matrix.hex()
-        time.sleep(LOCK)
+        program.wait_unlocked()
         # The lock of the view took the focus; its end gives it back where it was.
         expect_focus(program, "APPLY")
 
@@ -181,7 +181,7 @@ def main():
             kind == "cmd" and data[0] == 0x83 for kind, data in q7e2e.wire()[since:]))
         p02 = program.find("P02", (q7e2e.pyatspi.ROLE_RADIO_BUTTON,), True)
         assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "P02 is not the profile"
-        time.sleep(LOCK)
+        program.wait_unlocked(begun=False, bound=LOCK)
 
         # The Menu key opens the row's context menu with the focus in it: Down moves through
         # its entries, not on to the next profile; Escape closes it and gives the row back

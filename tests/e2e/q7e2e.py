@@ -145,13 +145,16 @@ class Program:
             err.close()
         if pyatspi is None:
             # The registry's list of programs is read when pyatspi is imported: the program
-            # must have joined it by then. It has once its window shows on the X display
-            # (which a program on another display server has not: it is given a second).
+            # must have joined it by then. It joins once it runs (its window shows on the X
+            # display; a program on another display server is given a second), and the
+            # registry is asked directly before pyatspi is imported.
             if env.get("QT_QPA_PLATFORM", "xcb") == "xcb":
                 wait_for("the program's window", lambda: self.proc.poll() is not None or
                          x_windows_of(self.proc.pid), interval=0.05)
             else:
                 time.sleep(1.0)
+            wait_for("the program in the accessibility registry", lambda: self.proc.poll()
+                     is not None or self.proc.pid in registered_pids(), interval=0.05)
             import pyatspi as atspi
             pyatspi = atspi
         self.app = wait_for("the program in the accessibility tree", self._application,
@@ -272,6 +275,30 @@ class Program:
     def click(self, name, button=1):
         click(self.button(name), button)
 
+    def view(self):
+        """The node of the scene's view (the filler in the program's own window)."""
+        if getattr(self, "_view", None) is None:
+            window = wait_for("the program's window", lambda: next(
+                (w for w in self.app if is_main_window(w)), None))
+            self._view = next(c for c in window if c.getRole() == pyatspi.ROLE_FILLER)
+        return self._view
+
+    def unlocked(self):
+        return self.view().getState().contains(pyatspi.STATE_ENABLED)
+
+    def wait_unlocked(self, begun=True, bound=2.2):
+        """Waits until the view takes input again and the mouse has taken all it was sent: a
+        page's APPLY, RESET or DEFAULT locks the view (disables it) for a while and sends.
+        The lock has begun once something it sent is seen (`begun`); else it is waited for
+        at most `bound` seconds (what was slept for a lock before)."""
+        if not begun:
+            try:
+                wait_for("the view locked", lambda: not self.unlocked(), bound, interval=0.05)
+            except AssertionError:
+                pass
+        wait_for("the view to take input again", self.unlocked, interval=0.05)
+        wire_quiet()
+
     def show_page(self, name):
         """Clicks the function `name` and waits until its page shows and has slid in."""
         self.click(name)
@@ -370,6 +397,37 @@ def x_windows_of(pid):
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                            capture_output=True, text=True)
     return found.stdout.split()
+
+
+def registered_pids():
+    """The process ids of the programs in the accessibility registry, asked over the
+    accessibility bus itself (pyatspi's list is read once)."""
+    from gi.repository import Gio, GLib
+
+    def call(bus, name, path, interface, method, args=None):
+        return bus.call_sync(name, path, interface, method, args, None,
+                             Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    pids = []
+    try:
+        for name, _ in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                            "org.a11y.atspi.Accessible", "GetChildren"):
+            try:
+                pids.append(call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                 GLib.Variant("(s)", (name,))))
+            except GLib.Error:
+                continue
+    except GLib.Error:
+        pass
+    finally:
+        bus.close_sync(None)
+    return pids
 
 
 def pump():
@@ -600,6 +658,22 @@ def wire():
                 kind, _, data = line.strip().partition(" ")
                 out.append((kind, bytes.fromhex(data)))
     return out
+
+
+def wire_quiet(seconds=0.3, timeout=TIMEOUT):
+    """Waits until the virtual mouse has taken nothing new for `seconds`."""
+    path = os.environ.get("Q7_WIRE_LOG", "")
+    size = lambda: os.path.getsize(path) if path and os.path.exists(path) else 0
+    last, since = size(), time.monotonic()
+    deadline = since + timeout
+    while time.monotonic() < deadline:
+        _sleep(0.05)
+        now = size()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= seconds:
+            return
+    raise AssertionError("timed out waiting for the mouse to take nothing new")
 
 
 def wire_commands():
