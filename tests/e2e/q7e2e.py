@@ -157,6 +157,9 @@ class Program:
                      is not None or self.proc.pid in registered_pids(), interval=0.05)
             import pyatspi as atspi
             pyatspi = atspi
+        if self.proc.poll() is not None:
+            raise AssertionError("the program ended (status %d) before it showed"
+                                 % self.proc.returncode)
         self.app = wait_for("the program in the accessibility tree", self._application,
                             interval=0.05)
         log("found %s" % self.app.name)

@@ -21,15 +21,24 @@ cp "$build/q7config" "$work/app/"
 cp -r "$build/modules" "$work/app/"
 export XDG_RUNTIME_DIR="$work/xdg"
 export Q7_WIRE_LOG="$work/wire.log"
-# The X server picks a free display number itself and writes it when it is ready: drivers
-# started at the same time (by other test runs too) never take the same display.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do
+# A display number drawn at random from a range no desktop uses, another while its server
+# does not start (the number is taken): runs started at the same time, by other test runs
+# too, do not race for the same first free number.
+for _ in $(seq 20); do
+    display=$((1000 + RANDOM % 30000))
+    : >"$work/display"
+    Xvfb ":$display" -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
     [ -s "$work/display" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.1
+    kill "$xvfb" 2>/dev/null || true
+    xvfb=
 done
-[ -s "$work/display" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+[ -n "$xvfb" ] || { echo "e2e: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 dbus-run-session -- /usr/bin/python3 "$driver" "$work/app/q7config" "$@"
