@@ -8,9 +8,13 @@ runtime folder, a display and a session bus.
 import atexit
 import configparser
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+
+from gi.repository import Gio, GLib
 
 TIMEOUT = 20.0
 
@@ -130,33 +134,24 @@ class Program:
         began = time.monotonic()
         try:
             self._start()
+        except BaseException:
+            self.kill()  # not left running where the next start would meet it
+            raise
         finally:
             _count("start", time.monotonic() - began)
 
     def _start(self):
-        global pyatspi, _rate
+        global _rate
         _rate = self.rate
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
         env.update(self.env)
         err = open(self.stderr_path, "w") if self.stderr_path else None
+        forget_accessibility_bus()
         self.proc = subprocess.Popen([self.path] + self.args, env=env, stderr=err)
         if err:
             err.close()
-        if pyatspi is None:
-            # The registry's list of programs is read when pyatspi is imported: the program
-            # must have joined it by then. It joins once it runs (its window shows on the X
-            # display; a program on another display server is given a second), and the
-            # registry is asked directly before pyatspi is imported.
-            if env.get("QT_QPA_PLATFORM", "xcb") == "xcb":
-                wait_for("the program's window", lambda: self.proc.poll() is not None or
-                         x_windows_of(self.proc.pid), interval=0.05)
-            else:
-                time.sleep(1.0)
-            wait_for("the program in the accessibility registry", lambda: self.proc.poll()
-                     is not None or self.proc.pid in registered_pids(), interval=0.05)
-            import pyatspi as atspi
-            pyatspi = atspi
+        join_registry(self.proc)
         if self.proc.poll() is not None:
             raise AssertionError("the program ended (status %d) before it showed"
                                  % self.proc.returncode)
@@ -267,6 +262,28 @@ class Program:
         subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
         type_keys("Return")
         return proposed
+
+    def file_dialog_field(self):
+        """Waits for a file dialog of the program to show with its name field focused (as it
+        opens), and for a moment more, so typing goes there."""
+        roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
+
+        def field():
+            for window in list(self.app):
+                try:
+                    if window.getRole() not in roles or not is_showing(window):
+                        continue
+                    for n in walk(window):
+                        if n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(
+                                pyatspi.STATE_FOCUSED):
+                            return n
+                except Exception:
+                    continue
+            return None
+
+        found = wait_for("a file dialog's focused name field", field)
+        time.sleep(0.5)
+        return found
 
     def button(self, name):
         """A showing control named `name` that takes clicks; waits for it."""
@@ -395,17 +412,71 @@ def extents(node):
     return e.x, e.y, e.width, e.height
 
 
-def x_windows_of(pid):
-    """Ids of the mapped X windows of process `pid`."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                           capture_output=True, text=True)
-    return found.stdout.split()
+def join_registry(proc):
+    """Imports pyatspi once the program `proc` has joined the accessibility registry, when it
+    is not imported yet: the registry's list of programs is read once, at the import.
+
+    The accessibility bus is started on demand, by the first who asks for it (pyatspi, or
+    the lookups here). A program joins it reliably only when it appears after the program
+    has begun to watch for it, so it is asked for once the program watches (its rule for
+    the bus's name is on the session bus), as a desktop's bus would appear later."""
+    global pyatspi
+    if pyatspi is not None:
+        return
+    try:
+        wait_for("the program watching for the accessibility bus", lambda: proc.poll()
+                 is not None or watching_accessibility_bus(), interval=0.02)
+        _sleep(0.1)
+    except GLib.Error:
+        time.sleep(1.0)  # the session bus does not tell its rules
+    wait_for("the program in the accessibility registry", lambda: proc.poll() is not None
+             or proc.pid in registered_pids(), interval=0.05)
+    import pyatspi as atspi
+    pyatspi = atspi
+
+
+def forget_accessibility_bus():
+    """Removes the address of an accessibility bus from the X display, before the first
+    program of a session bus starts (while pyatspi is not imported): an earlier session's
+    bus there (the driver's own, around a program started apart) would take the program,
+    and this session's registry would never list it. This session's bus writes its own
+    address when it starts."""
+    if pyatspi is not None or not os.environ.get("DISPLAY"):
+        return
+    import ctypes
+    try:
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    except OSError:
+        return
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return
+    atom = x11.XInternAtom(display, b"AT_SPI_BUS", 1)
+    if atom:
+        x11.XDeleteProperty(display, x11.XDefaultRootWindow(display), atom)
+    x11.XCloseDisplay(display)  # flushes the request
+
+
+def watching_accessibility_bus():
+    """Whether a client of the session bus watches for the accessibility bus to appear."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    rules = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.Debug.Stats", "GetAllMatchRules", None,
+                              None, Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+    return any("arg0='org.a11y.Bus'" in rule for client in rules.values() for rule in client)
 
 
 def registered_pids():
     """The process ids of the programs in the accessibility registry, asked over the
     accessibility bus itself (pyatspi's list is read once)."""
-    from gi.repository import Gio, GLib
 
     def call(bus, name, path, interface, method, args=None):
         return bus.call_sync(name, path, interface, method, args, None,
@@ -436,7 +507,6 @@ def registered_pids():
 def pump():
     """Takes in what the accessibility bus has sent since (events, programs that joined):
     without a main loop nothing else does."""
-    from gi.repository import GLib
     context = GLib.MainContext.default()
     while context.iteration(False):
         pass
@@ -620,12 +690,20 @@ def action_lines(program):
 def run_apart(what, script, args, env=None, timeout=120):
     """Runs `script` with `args` as a program of its own and logs whether `what` passed;
     True when it did. Each start runs on a session bus of its own: the accessibility
-    registry of one bus does not list a program started after another one has left it."""
+    registry of one bus does not list a program started after another one has left it.
+    It also has a runtime folder of its own, where that bus's accessibility bus makes its
+    socket (else at the same place as this one's, which a program would then reach)."""
+    env = dict(os.environ if env is None else env)
+    parent = env.get("XDG_RUNTIME_DIR") or tempfile.gettempdir()
+    runtime = tempfile.mkdtemp(prefix="apart-", dir=parent)
+    env["XDG_RUNTIME_DIR"] = runtime
     try:
         status = subprocess.run(["dbus-run-session", "--", sys.executable, script] + list(args),
                                 env=env, timeout=timeout).returncode
     except subprocess.TimeoutExpired:
         status = "timed out"
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
     log("%s: %s" % (what, "pass" if status == 0 else "FAIL (%s)" % status))
     return status == 0
 
