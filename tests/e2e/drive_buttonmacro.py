@@ -7,7 +7,6 @@ slot (computed here from the lines the page shows) and the key's code in the for
 place of the key matrix, and when both are shown again after a restart.
 """
 import json
-import subprocess
 import sys
 import time
 

@@ -520,7 +520,6 @@ class FocusWatch:
         self.app = app
         self.pid = app.get_process_id()
         self.focused = []  # nodes that gained the focus and have not lost it, oldest first
-        self.events = 0
         self.gains = 0
         self._listener = self._on_event
         pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:focused")
@@ -531,7 +530,6 @@ class FocusWatch:
                 return
         except Exception:
             return
-        self.events += 1
         self.focused = [n for n in self.focused if n != event.source]
         if event.detail1:
             self.gains += 1
