@@ -153,8 +153,9 @@ class Program:
             err.close()
         join_registry(self.proc)
         if self.proc.poll() is not None:
-            raise AssertionError("the program ended (status %d) before it showed"
-                                 % self.proc.returncode)
+            raise AssertionError("the program ended (status %d) before it showed%s"
+                                 % (self.proc.returncode, (", saying:\n" + self.errors()[-2000:])
+                                    if self.errors() else ""))
         self.app = wait_for("the program in the accessibility tree", self._application,
                             interval=0.05)
         log("found %s" % self.app.name)

@@ -35,7 +35,9 @@ for _ in $(seq 20); do
         kill -0 "$xvfb" 2>/dev/null || break
         sleep 0.1
     done
-    [ -s "$work/display" ] && break
+    # Ours: it answers on that number with the screen it was given.
+    [ -s "$work/display" ] && [ "$(DISPLAY=":$display" timeout 5 xdotool getdisplaygeometry \
+        2>/dev/null)" = "1280 800" ] && break
     kill "$xvfb" 2>/dev/null || true
     xvfb=
 done
