@@ -420,7 +420,7 @@ bool ProfileApplier::applyButtons(const SettingsDocument& s, QString* error)
     PointerSettings pointer(nullptr, nullptr, [](int) { return QString(); });
     pointer.setHid(&m_hid);
     // Without a report rate to write back (the read gave 0) the option is left alone.
-    if (!run([&] { pointer.setScrollPinSwap(swap); }, 3, QStringLiteral("the wheel direction"),
+    if (!run([&] { pointer.setWheelSwapped(swap); }, 3, QStringLiteral("the wheel direction"),
              error,
              QStringLiteral("the mouse reported no report rate, so the wheel direction (03H, "
                             "which carries the rate) was not sent")))
