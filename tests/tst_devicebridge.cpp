@@ -483,6 +483,48 @@ private slots:
         QVERIFY(m_wire->exchanges().isEmpty());
     }
 
+    // A get's parameter picks what is read: the numbered profile key, or the byte of the
+    // device's block that names the slot.
+    void getParameters_data()
+    {
+        QTest::addColumn<DeviceBridge::Get>("op");
+        QTest::addColumn<uchar>("param");
+        QTest::addColumn<QVariant>("expected"); // from the profile; invalid: asked the device
+        QTest::addColumn<QByteArray>("block");  // the device's block, its first bytes
+
+        QTest::newRow("colour slot 5 of two")
+            << Get::Color << uchar(5) << QVariant(strings({"5", "5", "5"})) << QByteArray();
+        QTest::newRow("user picture 3 of two")
+            << Get::UserPicture << uchar(3) << QVariant(strings({"3", "3"})) << QByteArray();
+        QTest::newRow("stage colours of type 1, beside type 2")
+            << Get::LED8StageColor << uchar(1) << QVariant(unsignedList({1, 1})) << QByteArray();
+        QTest::newRow("mouse macro slot 7")
+            << Get::MouseMacro << uchar(7) << QVariant() << hex("9307");
+        QTest::newRow("keyboard macro slot 5")
+            << Get::KeyboardMacro << uchar(5) << QVariant() << hex("910005");
+    }
+    void getParameters()
+    {
+        QFETCH(DeviceBridge::Get, op);
+        QFETCH(uchar, param);
+        QFETCH(QVariant, expected);
+        QFETCH(QByteArray, block);
+        writeSlotFile("[color]\n4=4, 4, 4\n5=5, 5, 5\n"
+                      "[userPicture]\n0=0, 0\n3=3, 3\n"
+                      "[color_Q7]\ntype1=1, 1\ntype2=2, 2\n");
+
+        const QVariant got = m_bridge->get(op, {param});
+
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        if (expected.isValid()) {
+            QVERIFY2(sameValueAndKind(got, expected), qPrintable(QTest::toString(got)));
+            QVERIFY(ran.isEmpty());
+        } else {
+            QCOMPARE(ran.size(), 1);
+            QCOMPARE(ran[0].block.left(block.size()).toHex(), block.toHex());
+        }
+    }
+
     // The keyboard's rate is read from the device, never from the profile's mouse rate; an
     // unknown device has none. The keyboard's record has no interface here, so its read
     // fails and gives the preset 0, which the profile's 2 would not be.
@@ -700,6 +742,31 @@ private slots:
         QVERIFY(sameValueAndKind(bridge.get(Get::ButtonMatrix), zeros(64)));
         QVERIFY(sameValueAndKind(bridge.get(Get::FWVersion), QString()));
         QVERIFY(m_wire->exchanges().isEmpty());
+    }
+
+    // An operation added to a list without its row is told and does nothing; none is.
+    void everyOperationHasItsRow()
+    {
+        static QStringList told;
+        told.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                if (m.contains(QLatin1String("has no row")))
+                    told << m;
+            });
+        DeviceBridge bridge(nullptr);
+        const QMetaEnum sets = QMetaEnum::fromType<DeviceBridge::Set>();
+        for (int i = 0; i < sets.keyCount(); ++i)
+            bridge.set(DeviceBridge::Set(sets.value(i)), {});
+        QStringList unanswered;
+        const QMetaEnum gets = QMetaEnum::fromType<DeviceBridge::Get>();
+        for (int i = 0; i < gets.keyCount(); ++i) {
+            if (!bridge.get(DeviceBridge::Get(gets.value(i))).isValid())
+                unanswered << QLatin1String(gets.key(i));
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     }
 
     void withoutProfileStore()

@@ -43,15 +43,24 @@ QVariant boundedForProfile(const QVariant& value)
     return list;
 }
 
-// The row of `op` in a table of rows. Every enumerator has its row.
-template <typename Row, typename Op, size_t N> const Row& rowIn(const Row (&table)[N], Op op)
+// A table of rows holds one row per operation, in the order of its enumeration, so an
+// operation's row is at its number; each table is checked for that where it is defined.
+template <typename Row, size_t N> constexpr bool inOrder(const Row (&table)[N])
 {
-    for (const Row& row : table) {
-        if (row.op == op)
-            return row;
+    for (size_t i = 0; i < N; ++i) {
+        if (size_t(table[i].op) != i)
+            return false;
     }
-    Q_UNREACHABLE();
-    return table[0];
+    return true;
+}
+
+// The row of `op`; nullptr (and said in the log) for an operation added without its row.
+template <typename Row, typename Op, size_t N> const Row* rowIn(const Row (&table)[N], Op op)
+{
+    if (size_t(op) < N)
+        return &table[size_t(op)];
+    qWarning("DeviceBridge: operation %d has no row", int(op));
+    return nullptr;
 }
 
 // The longest parameter list of an operation (08H).
@@ -183,7 +192,7 @@ constexpr KeptFor Mouse = KeptFor::Mouse;
 // Columns: operation, profile key, what is kept, groups kept, kept for, payload bytes,
 // conversion; then the command. The comment above a row names the parameters in call order.
 // clang-format off
-const SetRow kSetRows[] = {
+constexpr SetRow kSetRows[] = {
     // rate. The profile keeps the mouse's rate only; the keyboard's is not a profile value.
     {S::ReportRate, "sensor/reportRate_Q7", Keep::FirstParam, 0, Mouse, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_01H_SetReportRate(p[0]); }},
@@ -237,13 +246,17 @@ const SetRow kSetRows[] = {
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_14H_SetColor(p[0], p[1], p[2], p[3]); }},
 };
 // clang-format on
+static_assert(inOrder(kSetRows), "one row per DeviceBridge::Set, in its order");
 
 } // namespace
 
 void DeviceBridge::set(Set op, std::initializer_list<uchar> params, const QVariantList& list,
                        const QVariant& record)
 {
-    const SetRow& row = rowIn<SetRow>(kSetRows, op);
+    const SetRow* found = rowIn(kSetRows, op);
+    if (!found)
+        return;
+    const SetRow& row = *found;
     const Params given(params);
     const uchar* p = given.p;
 
@@ -365,7 +378,7 @@ constexpr OnFailure Ans = OnFailure::AsAnswered;
 // Columns: operation, source, profile key, device read, conversion, answer bytes, what a
 // failure gives. The comment above a row names the parameters in call order, where there are.
 // clang-format off
-const GetRow kGetRows[] = {
+constexpr GetRow kGetRows[] = {
     // A failed read gives "unknown", none (transport busy or missing) an empty text.
     {G::FWVersion, Device, nullptr,
      [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_80H_GetFWVersion(a.text); },
@@ -436,6 +449,7 @@ const GetRow kGetRows[] = {
      As::IsZero, 0, OnFailure::No},
 };
 // clang-format on
+static_assert(inOrder(kGetRows), "one row per DeviceBridge::Get, in its order");
 
 // The value of a device read's answer.
 QVariant fromAnswer(const GetRow& row, const Answer& answer)
@@ -506,7 +520,10 @@ QVariant fromProfile(As as, const QVariant& value)
 
 QVariant DeviceBridge::get(Get op, std::initializer_list<uchar> params)
 {
-    const GetRow& row = rowIn<GetRow>(kGetRows, op);
+    const GetRow* found = rowIn(kGetRows, op);
+    if (!found)
+        return QVariant();
+    const GetRow& row = *found;
     const Params p(params);
 
     From from = row.from;

@@ -47,7 +47,8 @@ public:
     static void packStageIndexes(uchar* buf);
 
     // --- set operations: one row each ---
-    // Beside each, the view host's slot that runs it.
+    // Beside each, the view host's slot that runs it. The rows of a table stand in the order
+    // of its list (the build checks it).
     enum class Set {
         ReportRate,            // ui_01H_SetReportRate
         KeyboardOption,        // ui_03H_SetKeyboardoption (keyboard)
@@ -66,6 +67,7 @@ public:
         RecoveryData,          // ui_13H_SetRecoveryData (keyboard)
         Color,                 // ui_14H_SetColor (keyboard)
     };
+    Q_ENUM(Set)
     // Runs the row of `op`: keeps what the row keeps in the current profile slot, converts
     // `list` into the row's payload and calls its hid_ command with `params` (the
     // operation's byte parameters in call order). `record` is the page's own record a row
@@ -79,7 +81,7 @@ public:
 
     // --- get operations: one row each ---
     // Beside each, the view host's slot that runs it, and where the answer comes from when
-    // it is not the device.
+    // it is not the device (rows in this order too).
     enum class Get {
         FWVersion,         // ui_80H_GetFWVersion
         ReportRate,        // ui_81H_GetReportRate (mouse: profile; keyboard: device)
@@ -103,6 +105,7 @@ public:
         SensorType,        // getSensorType
         LogoLedWorks,      // chkIsLogoLedWork
     };
+    Q_ENUM(Get)
     // Runs the row of `op` with `params` (the operation's byte parameters in call order) and
     // returns the value the documents get, of the kind the view host's slot returns: an
     // integer, a list (of integers, unsigned numbers or texts, as the row says), a text, a
