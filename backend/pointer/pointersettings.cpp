@@ -35,15 +35,7 @@ uint clampStep(uint step)
     return qMin(step, PointerSettings::kMaxStep);
 }
 
-struct SliderRow {
-    PointerSettings::Slider slider;
-    const char* key; // the step in the profile
-    PointerSystem::Setting setting;
-    int (*valueForStep)(uint step);
-    bool (PointerSystem::*apply)(int value);
-    const char* failure; // the log line when the session refuses the value
-};
-
+using SliderRow = PointerSettings::SliderRow;
 using Slider = PointerSettings::Slider;
 using Setting = PointerSystem::Setting;
 
@@ -60,7 +52,9 @@ const SliderRow kSliders[] = {
 };
 // clang-format on
 
-const SliderRow& rowOf(Slider slider)
+} // namespace
+
+const PointerSettings::SliderRow& PointerSettings::row(Slider slider)
 {
     for (const SliderRow& row : kSliders) {
         if (row.slider == slider)
@@ -70,8 +64,6 @@ const SliderRow& rowOf(Slider slider)
     Q_UNREACHABLE();
     return kSliders[0];
 }
-
-} // namespace
 
 PointerSettings::PointerSettings(ProfileStore* profiles, PointerSystem* system,
                                  MessageSource messages, QObject* parent)
@@ -173,16 +165,16 @@ bool PointerSettings::acceleration()
 
 void PointerSettings::setStep(Slider slider, uint step)
 {
-    const SliderRow& row = rowOf(slider);
+    const SliderRow& r = row(slider);
     if (m_profiles)
-        m_profiles->setValue(QLatin1String(row.key), clampStep(step));
-    const bool applied = m_system && (m_system.get()->*row.apply)(row.valueForStep(step));
-    noteApplied(row.setting, applied);
+        m_profiles->setValue(QLatin1String(r.key), clampStep(step));
+    const bool applied = m_system && (m_system.get()->*r.apply)(r.valueForStep(step));
+    noteApplied(r.setting, applied);
     if (!applied)
-        qDebug() << row.failure;
+        qDebug() << r.failure;
 }
 
 uint PointerSettings::step(Slider slider) const
 {
-    return m_profiles ? m_profiles->value(QLatin1String(rowOf(slider).key), 0u).toUInt() : 0u;
+    return m_profiles ? m_profiles->value(QLatin1String(row(slider).key), 0u).toUInt() : 0u;
 }

@@ -41,6 +41,17 @@ public:
         DoubleClick, // setDoubleClickSpeed, getDoubleClickSpeed
     };
 
+    // What a slider keeps and hands the session, for whoever applies a stored profile.
+    struct SliderRow {
+        Slider slider;
+        const char* key; // its step in the profile
+        PointerSystem::Setting setting;
+        int (*valueForStep)(uint step); // the session's value for a step (clamped to 0..10)
+        bool (PointerSystem::*apply)(int value);
+        const char* failure; // the log line when the session refuses the value
+    };
+    static const SliderRow& row(Slider slider);
+
     // Takes ownership of system. profiles may be null (nothing is kept, steps read 0).
     PointerSettings(ProfileStore* profiles, PointerSystem* system, MessageSource messages,
                     QObject* parent = nullptr);
