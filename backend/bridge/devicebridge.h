@@ -10,8 +10,8 @@ class Hid_Thread;
 class ProfileStore;
 
 // Turns the UI's value lists into device commands and back, straight onto the transport's
-// hid_ commands. Every operation is one row of a table (devicebridge.cpp), and one generic
-// function runs the rows of each kind:
+// hid_ commands. Every operation but the profile switch is one row of a table
+// (devicebridge.cpp), and one generic function runs the rows of each kind:
 // - a set row names the profile key it keeps, the payload length, the conversion of the
 //   page's values to bytes and the Hid_Thread command it calls; set() keeps the value in the
 //   current profile slot first and then sends, so a failed exchange still leaves the user's
