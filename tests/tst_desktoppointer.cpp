@@ -325,7 +325,7 @@ private slots:
         QCOMPARE(pointer.unappliedSettings(), (QStringList{"cursorSpeed", "verticalScrollLines",
                                                            "doubleClickSpeed", "acceleration"}));
         QTest::ignoreMessage(QtDebugMsg, "setCursorSpeed Failed");
-        pointer.setCursorSpeed(3);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, 3);
     }
 
     // --- GNOME ---
@@ -336,7 +336,7 @@ private slots:
         QFETCH(uint, step);
         QFETCH(double, accel);
         PointerSettings pointer(nullptr, new GnomePointerSystem, {});
-        pointer.setCursorSpeed(step);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, step);
         GSettings* mouse = gnomeMouse();
         const double held = g_settings_get_double(mouse, "speed");
         g_object_unref(mouse);
@@ -351,7 +351,7 @@ private slots:
     {
         QFETCH(uint, step);
         PointerSettings pointer(nullptr, new GnomePointerSystem, {});
-        pointer.setDoubleClickSpeed(step);
+        pointer.setStep(PointerSettings::Slider::DoubleClick, step);
         GSettings* mouse = gnomeMouse();
         QCOMPARE(g_settings_get_int(mouse, "double-click"), 900 - 70 * int(step));
         g_object_unref(mouse);
@@ -377,11 +377,11 @@ private slots:
         gchar* held = g_settings_get_string(mouse, "accel-profile");
         QCOMPARE(QString::fromUtf8(held), profile);
         g_free(held);
-        QCOMPARE(pointer.getAcceleration(), on);
+        QCOMPARE(pointer.acceleration(), on);
         // The desktop's own default is adaptive for a mouse.
         g_settings_set_string(mouse, "accel-profile", "default");
         g_object_unref(mouse);
-        QCOMPARE(pointer.getAcceleration(), true);
+        QCOMPARE(pointer.acceleration(), true);
     }
 
     void gnomeHasNoWheelLines()
@@ -389,8 +389,8 @@ private slots:
         PointerSettings pointer(nullptr, new GnomePointerSystem, {});
         QCOMPARE(pointer.unappliedSettings(), QStringList{"verticalScrollLines"});
         QTest::ignoreMessage(QtDebugMsg, "setVerticalScrollLines Failed");
-        pointer.setVerticalScrollLines(6);
-        pointer.setCursorSpeed(6);
+        pointer.setStep(PointerSettings::Slider::WheelLines, 6);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, 6);
         QCOMPARE(pointer.unappliedSettings(), QStringList{"verticalScrollLines"});
     }
 
@@ -418,9 +418,9 @@ private slots:
         plasma->setNotifier([&notices] { ++notices; });
         PointerSettings pointer(nullptr, plasma, {});
         if (key == "WheelScrollLines")
-            pointer.setVerticalScrollLines(step);
+            pointer.setStep(PointerSettings::Slider::WheelLines, step);
         else
-            pointer.setDoubleClickSpeed(step);
+            pointer.setStep(PointerSettings::Slider::DoubleClick, step);
         const KdeConfigFile globals(m_config->filePath("kdeglobals"));
         QCOMPARE(globals.value("KDE", key, "absent"), QString::number(value));
         QCOMPARE(notices, 1);
@@ -441,7 +441,7 @@ private slots:
         auto* x11 = new RecordingPointerSystem;
         auto* plasma = new KdePointerSystem(m_config->path(), x11);
         PointerSettings pointer(nullptr, plasma, {});
-        pointer.setCursorSpeed(step);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, step);
         QCOMPARE(x11->speed, PointerSettings::speedForStep(step));
         const double held = KdeConfigFile(m_config->filePath("kcminputrc"))
                                 .value("Mouse", "XLbInptPointerAcceleration", "absent")
@@ -472,14 +472,14 @@ private slots:
         QCOMPARE(KdeConfigFile(m_config->filePath("kcminputrc"))
                      .value("Mouse", "XLbInptAccelProfileFlat", "absent"),
                  flat);
-        QCOMPARE(pointer.getAcceleration(), on);
+        QCOMPARE(pointer.acceleration(), on);
     }
 
     void plasmaOnWaylandWithoutKWinKeepsSpeedButCannotApplyIt()
     {
         PointerSettings pointer(nullptr, new KdePointerSystem(m_config->path(), nullptr), {});
         QTest::ignoreMessage(QtDebugMsg, "setCursorSpeed Failed");
-        pointer.setCursorSpeed(10);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, 10);
         QCOMPARE(KdeConfigFile(m_config->filePath("kcminputrc"))
                      .value("Mouse", "XLbInptPointerAcceleration", "absent"),
                  QString("1"));
@@ -497,7 +497,7 @@ private slots:
         auto* plasma = new KdePointerSystem(m_config->path(), nullptr);
         plasma->setNotifier({});
         PointerSettings pointer(nullptr, plasma, {});
-        pointer.setCursorSpeed(step);
+        pointer.setStep(PointerSettings::Slider::CursorSpeed, step);
         QVERIFY2(qAbs(kwin.device("event5").accel - accel) < 1e-9,
                  qPrintable(QString::number(kwin.device("event5").accel)));
         QCOMPARE(kwin.device("event6").accel, 0.0); // the touchpad keeps its own
@@ -523,7 +523,7 @@ private slots:
         pointer.setAcceleration(on);
         QCOMPARE(kwin.device("event5").flat, !on);
         QCOMPARE(kwin.device("event6").flat, false);
-        QCOMPARE(pointer.getAcceleration(), on);
+        QCOMPARE(pointer.acceleration(), on);
         QCOMPARE(pointer.unappliedSettings(), QStringList{});
     }
 

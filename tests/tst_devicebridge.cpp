@@ -19,6 +19,7 @@
 #include <memory>
 
 using Set = DeviceBridge::Set;
+using Get = DeviceBridge::Get;
 using BridgeOp = std::function<void(DeviceBridge&)>;
 using BridgeRead = std::function<QVariant(DeviceBridge&)>;
 Q_DECLARE_METATYPE(BridgeOp)
@@ -286,9 +287,9 @@ private slots:
         m_bridge->set(Set::CurrentDPIStage, {3});
         m_bridge->ui_02H_SetCurrentProfile(6);
         m_bridge->set(Set::CurrentDPIStage, {5});
-        QCOMPARE(m_bridge->ui_8BH_GetCurrentDPIStage(), QVariant(5));
+        QCOMPARE(m_bridge->get(Get::CurrentDPIStage), QVariant(5));
         m_bridge->ui_02H_SetCurrentProfile(0);
-        QCOMPARE(m_bridge->ui_8BH_GetCurrentDPIStage(), QVariant(3));
+        QCOMPARE(m_bridge->get(Get::CurrentDPIStage), QVariant(3));
         QCOMPARE(m_store->slot(6)->value("sensor/stage_Q7").toUInt(), 5u);
     }
 
@@ -414,7 +415,7 @@ private slots:
                  QStringList({"400", "800", "1600", "3200", "0", "0", "0", "0"}));
         QCOMPARE(file.value("keydefine_Q7/2").toStringList(), QStringList({"8", "9", "10", "11"}));
         makeBridge();
-        QVERIFY(sameValueAndKind(m_bridge->ui_8DH_GetRGBLedEffect(), unsignedList({2, 7, 1})));
+        QVERIFY(sameValueAndKind(m_bridge->get(Get::RGBLedEffect), unsignedList({2, 7, 1})));
     }
 
     void gettersFromProfile_data()
@@ -424,11 +425,11 @@ private slots:
         QTest::addColumn<BridgeRead>("read");
         QTest::addColumn<QVariant>("expected");
 
-        const BridgeRead effect = [](DeviceBridge& b) { return b.ui_8DH_GetRGBLedEffect(); };
-        const BridgeRead dpi = [](DeviceBridge& b) { return b.ui_91H_GetDPISet(); };
-        const BridgeRead stage = [](DeviceBridge& b) { return b.ui_8BH_GetCurrentDPIStage(); };
-        const BridgeRead rate = [](DeviceBridge& b) { return b.ui_81H_GetReportRate(); };
-        const BridgeRead colours2 = [](DeviceBridge& b) { return b.ui_90H_GetLED8StageColor(2); };
+        const BridgeRead effect = [](DeviceBridge& b) { return b.get(Get::RGBLedEffect); };
+        const BridgeRead dpi = [](DeviceBridge& b) { return b.get(Get::DPISet); };
+        const BridgeRead stage = [](DeviceBridge& b) { return b.get(Get::CurrentDPIStage); };
+        const BridgeRead rate = [](DeviceBridge& b) { return b.get(Get::ReportRate); };
+        const BridgeRead colours2 = [](DeviceBridge& b) { return b.get(Get::LED8StageColor, {2}); };
 
         QTest::newRow("lighting record as numbers though the file holds text")
             << QByteArray("[color_Q7]\nledEffect=3, 128, 2\n") << 1u << effect
@@ -455,15 +456,15 @@ private slots:
         QTest::newRow("mouse rate missing") << QByteArray() << 1u << rate << QVariant(0);
         QTest::newRow("keyboard colour slot as texts")
             << QByteArray("[color]\n4=255, 0, 16\n") << 0u
-            << BridgeRead([](DeviceBridge& b) { return b.ui_94H_GetColor(4); })
+            << BridgeRead([](DeviceBridge& b) { return b.get(Get::Color, {4}); })
             << QVariant(strings({"255", "0", "16"}));
         QTest::newRow("keyboard light type")
             << QByteArray("[color]\nledType=1, 2, 3, 4, 5\n") << 0u
-            << BridgeRead([](DeviceBridge& b) { return b.ui_88H_GetLEDType(); })
+            << BridgeRead([](DeviceBridge& b) { return b.get(Get::LEDType); })
             << QVariant(strings({"1", "2", "3", "4", "5"}));
         QTest::newRow("user picture missing")
             << QByteArray() << 0u
-            << BridgeRead([](DeviceBridge& b) { return b.ui_92H_GetUserPicture(1); })
+            << BridgeRead([](DeviceBridge& b) { return b.get(Get::UserPicture, {1}); })
             << QVariant(QVariantList());
     }
     void gettersFromProfile()
@@ -480,6 +481,48 @@ private slots:
         QVERIFY2(sameValueAndKind(got, expected), qPrintable(QTest::toString(got)));
         // Answered from the profile: the device is not asked.
         QVERIFY(m_wire->exchanges().isEmpty());
+    }
+
+    // A get's parameter picks what is read: the numbered profile key, or the byte of the
+    // device's block that names the slot.
+    void getParameters_data()
+    {
+        QTest::addColumn<DeviceBridge::Get>("op");
+        QTest::addColumn<uchar>("param");
+        QTest::addColumn<QVariant>("expected"); // from the profile; invalid: asked the device
+        QTest::addColumn<QByteArray>("block");  // the device's block, its first bytes
+
+        QTest::newRow("colour slot 5 of two")
+            << Get::Color << uchar(5) << QVariant(strings({"5", "5", "5"})) << QByteArray();
+        QTest::newRow("user picture 3 of two")
+            << Get::UserPicture << uchar(3) << QVariant(strings({"3", "3"})) << QByteArray();
+        QTest::newRow("stage colours of type 1, beside type 2")
+            << Get::LED8StageColor << uchar(1) << QVariant(unsignedList({1, 1})) << QByteArray();
+        QTest::newRow("mouse macro slot 7")
+            << Get::MouseMacro << uchar(7) << QVariant() << hex("9307");
+        QTest::newRow("keyboard macro slot 5")
+            << Get::KeyboardMacro << uchar(5) << QVariant() << hex("910005");
+    }
+    void getParameters()
+    {
+        QFETCH(DeviceBridge::Get, op);
+        QFETCH(uchar, param);
+        QFETCH(QVariant, expected);
+        QFETCH(QByteArray, block);
+        writeSlotFile("[color]\n4=4, 4, 4\n5=5, 5, 5\n"
+                      "[userPicture]\n0=0, 0\n3=3, 3\n"
+                      "[color_Q7]\ntype1=1, 1\ntype2=2, 2\n");
+
+        const QVariant got = m_bridge->get(op, {param});
+
+        const QList<WireFixture::Exchange> ran = m_wire->exchanges();
+        if (expected.isValid()) {
+            QVERIFY2(sameValueAndKind(got, expected), qPrintable(QTest::toString(got)));
+            QVERIFY(ran.isEmpty());
+        } else {
+            QCOMPARE(ran.size(), 1);
+            QCOMPARE(ran[0].block.left(block.size()).toHex(), block.toHex());
+        }
     }
 
     // The keyboard's rate is read from the device, never from the profile's mouse rate; an
@@ -503,7 +546,7 @@ private slots:
         writeSlotFile("[sensor]\nreportRate_Q7=2\n");
         m_wire->hid.currentDevice = device;
 
-        QVERIFY(sameValueAndKind(m_bridge->ui_81H_GetReportRate(), expected));
+        QVERIFY(sameValueAndKind(m_bridge->get(Get::ReportRate), expected));
         const QList<WireFixture::Exchange> ran = m_wire->exchanges();
         QCOMPARE(ran.size(), asked ? 1 : 0);
         if (asked) {
@@ -521,28 +564,20 @@ private slots:
         QTest::addColumn<BridgeRead>("read");
         QTest::addColumn<QVariant>("expected");
 
-        const BridgeRead version = [](DeviceBridge& b) {
-            return QVariant(b.ui_80H_GetFWVersion());
-        };
-        const BridgeRead profile = [](DeviceBridge& b) { return b.ui_82H_GetCurrentProfile(); };
-        const BridgeRead option = [](DeviceBridge& b) {
-            return QVariant(b.ui_83H_GetKeyboardoption());
-        };
-        const BridgeRead sens = [](DeviceBridge& b) {
-            return QVariant(b.ui_84H_GetButtonSensitivity());
-        };
-        const BridgeRead mode = [](DeviceBridge& b) { return b.ui_89H_GetKeyboardMode(); };
-        const BridgeRead onOff = [](DeviceBridge& b) { return QVariant(b.ui_8EH_GetKeyOnOff()); };
-        const BridgeRead buttons = [](DeviceBridge& b) {
-            return QVariant(b.ui_92H_GetKeyMatrix());
-        };
-        const BridgeRead macro = [](DeviceBridge& b) { return QVariant(b.ui_93H_GetMacroKey(2)); };
+        const BridgeRead version = [](DeviceBridge& b) { return b.get(Get::FWVersion); };
+        const BridgeRead profile = [](DeviceBridge& b) { return b.get(Get::CurrentProfile); };
+        const BridgeRead option = [](DeviceBridge& b) { return b.get(Get::KeyboardOption); };
+        const BridgeRead sens = [](DeviceBridge& b) { return b.get(Get::ButtonSensitivity); };
+        const BridgeRead mode = [](DeviceBridge& b) { return b.get(Get::KeyboardMode); };
+        const BridgeRead onOff = [](DeviceBridge& b) { return b.get(Get::KeyOnOff); };
+        const BridgeRead buttons = [](DeviceBridge& b) { return b.get(Get::ButtonMatrix); };
+        const BridgeRead macro = [](DeviceBridge& b) { return b.get(Get::MouseMacro, {2}); };
         const BridgeRead keyboardMacro = [](DeviceBridge& b) {
-            return QVariant(b.ui_91H_GetMacroKey(1));
+            return b.get(Get::KeyboardMacro, {1});
         };
-        const BridgeRead keys = [](DeviceBridge& b) { return QVariant(b.ui_8DH_GetKeyMatrix()); };
-        const BridgeRead sensor = [](DeviceBridge& b) { return b.getSensorType(); };
-        const BridgeRead logo = [](DeviceBridge& b) { return QVariant(b.chkIsLogoLedWork()); };
+        const BridgeRead keys = [](DeviceBridge& b) { return b.get(Get::KeyMatrix); };
+        const BridgeRead sensor = [](DeviceBridge& b) { return b.get(Get::SensorType); };
+        const BridgeRead logo = [](DeviceBridge& b) { return b.get(Get::LogoLedWorks); };
 
         // Bulk answers are a0 a1 a2 repeated.
         const auto bulk = [](int n) {
@@ -631,7 +666,7 @@ private slots:
         QFETCH(bool, works);
         // The mouse keeps the option of its logo light (type 0) as last set.
         m_wire->hid.hid_07H_SetLEDInstructFunction(0, option1, 0, 0);
-        QCOMPARE(m_bridge->chkIsLogoLedWork(), works);
+        QVERIFY(sameValueAndKind(m_bridge->get(Get::LogoLedWorks), works));
     }
 
     void syncDpi_data()
@@ -659,7 +694,7 @@ private slots:
         QVERIFY(m_wire->hid.waitForIdle(5000));
         QCOMPARE(m_wire->firmware.real().dpiStageCount(), stages);
         m_wire->mouse.setWriteErrors(fail);
-        QCOMPARE(m_bridge->ui_91H_SyncDPI(), expected);
+        QVERIFY(sameValueAndKind(m_bridge->get(Get::DPIStageCount), QVariant::fromValue(expected)));
     }
 
     void pureForwards()
@@ -699,14 +734,39 @@ private slots:
         bridge.set(Set::CurrentDPIStage, {6});
         bridge.set(Set::ReportRate, {1});
         bridge.set(Set::ButtonMatrix, {}, numbers(0, 64));
-        QCOMPARE(bridge.ui_8BH_GetCurrentDPIStage(), QVariant(6));
-        QCOMPARE(bridge.ui_81H_GetReportRate(), QVariant(1));
-        QCOMPARE(bridge.ui_91H_SyncDPI(), uchar(8));
-        QCOMPARE(bridge.getSensorType(), QVariant(0));
-        QCOMPARE(bridge.chkIsLogoLedWork(), false);
-        QCOMPARE(bridge.ui_92H_GetKeyMatrix(), zeros(64));
-        QCOMPARE(bridge.ui_80H_GetFWVersion(), QString());
+        QCOMPARE(bridge.get(Get::CurrentDPIStage), QVariant(6));
+        QCOMPARE(bridge.get(Get::ReportRate), QVariant(1));
+        QVERIFY(sameValueAndKind(bridge.get(Get::DPIStageCount), QVariant::fromValue(uchar(8))));
+        QCOMPARE(bridge.get(Get::SensorType), QVariant(0));
+        QVERIFY(sameValueAndKind(bridge.get(Get::LogoLedWorks), false));
+        QVERIFY(sameValueAndKind(bridge.get(Get::ButtonMatrix), zeros(64)));
+        QVERIFY(sameValueAndKind(bridge.get(Get::FWVersion), QString()));
         QVERIFY(m_wire->exchanges().isEmpty());
+    }
+
+    // An operation added to a list without its row is told and does nothing; none is.
+    void everyOperationHasItsRow()
+    {
+        static QStringList told;
+        told.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                if (m.contains(QLatin1String("has no row")))
+                    told << m;
+            });
+        DeviceBridge bridge(nullptr);
+        const QMetaEnum sets = QMetaEnum::fromType<DeviceBridge::Set>();
+        for (int i = 0; i < sets.keyCount(); ++i)
+            bridge.set(DeviceBridge::Set(sets.value(i)), {});
+        QStringList unanswered;
+        const QMetaEnum gets = QMetaEnum::fromType<DeviceBridge::Get>();
+        for (int i = 0; i < gets.keyCount(); ++i) {
+            if (!bridge.get(DeviceBridge::Get(gets.value(i))).isValid())
+                unanswered << QLatin1String(gets.key(i));
+        }
+        qInstallMessageHandler(previous);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join('\n')));
+        QVERIFY2(unanswered.isEmpty(), qPrintable(unanswered.join(", ")));
     }
 
     void withoutProfileStore()
@@ -715,8 +775,8 @@ private slots:
         bridge.setHid(&m_wire->hid);
         bridge.set(Set::CurrentDPIStage, {6});
         bridge.ui_02H_SetCurrentProfile(3);
-        QCOMPARE(bridge.ui_8BH_GetCurrentDPIStage(), QVariant(0));
-        QCOMPARE(bridge.ui_91H_GetDPISet(), QVariantList());
+        QCOMPARE(bridge.get(Get::CurrentDPIStage), QVariant(0));
+        QVERIFY(sameValueAndKind(bridge.get(Get::DPISet), QVariantList()));
         QCOMPARE(m_wire->commands(), QList<QByteArray>({"0B"}));
     }
 
@@ -738,10 +798,10 @@ private slots:
         f.backend.clear();
         f.queueAnswer(QByteArray::fromHex("9106"));
         f.queueBulkIn(QByteArray::fromHex("0102030405068080"));
-        QCOMPARE(bridge.ui_91H_SyncDPI(), uchar(6));
+        QVERIFY(sameValueAndKind(bridge.get(Get::DPIStageCount), QVariant::fromValue(uchar(6))));
 
         f.queueAnswer(QByteArray::fromHex("8302088105"));
-        QCOMPARE(bridge.getSensorType(), QVariant(2));
+        QCOMPARE(bridge.get(Get::SensorType), QVariant(2));
     }
 
     // A document's calls through the view host: script numbers and arrays arrive as the

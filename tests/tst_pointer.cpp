@@ -18,27 +18,25 @@
 namespace
 {
 
-enum Slider { Speed, Lines, DoubleClick };
+using Slider = PointerSettings::Slider;
+constexpr Slider Speed = Slider::CursorSpeed;
+constexpr Slider Lines = Slider::WheelLines;
+constexpr Slider DoubleClick = Slider::DoubleClick;
 
-// How a slider is kept, set, read back and applied to the session.
+// Where a slider is kept and what of the session it sets.
 struct SliderApi {
     const char* key;
-    void (PointerSettings::*set)(uint);
-    uint (PointerSettings::*get)();
     int RecordingPointerSystem::*applied;
 };
 
 const SliderApi& apiOf(Slider s)
 {
     static const SliderApi apis[] = {
-        {"sensor/cursorSpeed_Q7", &PointerSettings::setCursorSpeed,
-         &PointerSettings::getCursorSpeed, &RecordingPointerSystem::speed},
-        {"sensor/verticalScrollLines_Q7", &PointerSettings::setVerticalScrollLines,
-         &PointerSettings::getVerticalScrollLines, &RecordingPointerSystem::lines},
-        {"sensor/doubleClickSpeed_Q7", &PointerSettings::setDoubleClickSpeed,
-         &PointerSettings::getDoubleClickSpeed, &RecordingPointerSystem::doubleClickMs},
+        {"sensor/cursorSpeed_Q7", &RecordingPointerSystem::speed},
+        {"sensor/verticalScrollLines_Q7", &RecordingPointerSystem::lines},
+        {"sensor/doubleClickSpeed_Q7", &RecordingPointerSystem::doubleClickMs},
     };
-    return apis[s];
+    return apis[int(s)];
 }
 
 } // namespace
@@ -58,8 +56,8 @@ class TstPointer : public QObject
     QStringList m_messages;
     ScriptedDialogs m_dialogs;
 
-    void set(Slider s, uint step) { (m_pointer.get()->*apiOf(s).set)(step); }
-    uint get(Slider s) { return (m_pointer.get()->*apiOf(s).get)(); }
+    void set(Slider s, uint step) { m_pointer->setStep(s, step); }
+    uint get(Slider s) { return m_pointer->step(s); }
     int applied(Slider s) const { return m_system->*apiOf(s).applied; }
 
 private slots:
@@ -148,22 +146,22 @@ private slots:
 
     void gettersAnswerFromTheCurrentSlot()
     {
-        m_pointer->setCursorSpeed(3);
-        m_pointer->setScrollPinSwap(true);
+        m_pointer->setStep(Speed, 3);
+        m_pointer->setWheelSwapped(true);
         QVERIFY(m_store->setCurrentProfile(4));
 
         // A slot without the keys.
-        QCOMPARE(m_pointer->getCursorSpeed(), 0u);
-        QCOMPARE(m_pointer->getVerticalScrollLines(), 0u);
-        QCOMPARE(m_pointer->getDoubleClickSpeed(), 0u);
-        QCOMPARE(m_pointer->getScrollPinSwap(), false);
+        QCOMPARE(m_pointer->step(Speed), 0u);
+        QCOMPARE(m_pointer->step(Lines), 0u);
+        QCOMPARE(m_pointer->step(DoubleClick), 0u);
+        QCOMPARE(m_pointer->wheelSwapped(), false);
 
         QVERIFY(m_store->setCurrentProfile(0));
-        QCOMPARE(m_pointer->getCursorSpeed(), 3u);
-        QCOMPARE(m_pointer->getScrollPinSwap(), true);
+        QCOMPARE(m_pointer->step(Speed), 3u);
+        QCOMPARE(m_pointer->wheelSwapped(), true);
         // The getters never ask the session.
         m_system->refuse = true;
-        QCOMPARE(m_pointer->getCursorSpeed(), 3u);
+        QCOMPARE(m_pointer->step(Speed), 3u);
     }
 
     void scrollPinSwap_data()
@@ -187,9 +185,9 @@ private slots:
         m_wire->hid.hid_03H_SetFunctionOption(3, 2, readOption1, 0x5A);
         m_wire->clear();
 
-        m_pointer->setScrollPinSwap(swap);
+        m_pointer->setWheelSwapped(swap);
 
-        QCOMPARE(m_pointer->getScrollPinSwap(), swap);
+        QCOMPARE(m_pointer->wheelSwapped(), swap);
         // Read first (function option, rate), then written back.
         QCOMPARE(m_wire->commands(), QList<QByteArray>({"83", "81", "03"}));
         const QList<WireFixture::Sent> sent = m_wire->sets();
@@ -206,10 +204,10 @@ private slots:
         m_wire->mouse.setWriteErrors(true);
         QTest::ignoreMessage(QtDebugMsg, "setScrollPinSwap Failed");
 
-        m_pointer->setScrollPinSwap(true);
+        m_pointer->setWheelSwapped(true);
 
         // Kept for the page; the zeros of the failed reads are not written to the mouse.
-        QCOMPARE(m_pointer->getScrollPinSwap(), true);
+        QCOMPARE(m_pointer->wheelSwapped(), true);
         const QList<WireFixture::Exchange> ran = m_wire->exchanges();
         QCOMPARE(ran.size(), 2);
         for (const WireFixture::Exchange& e : ran)
@@ -333,7 +331,7 @@ private slots:
         m_pointer->setAcceleration(on);
         if (refuse)
             QTest::ignoreMessage(QtDebugMsg, "getAcceleration Failed");
-        QCOMPARE(m_pointer->getAcceleration(), got);
+        QCOMPARE(m_pointer->acceleration(), got);
         // Acceleration belongs to the session, not the profile.
         QVERIFY(m_store->current()->allKeys().isEmpty());
     }
@@ -343,10 +341,10 @@ private slots:
         auto* system = new RecordingPointerSystem;
         PointerSettings pointer(nullptr, system, {});
         pointer.setHid(&m_wire->hid);
-        pointer.setCursorSpeed(4);
+        pointer.setStep(Speed, 4);
         QCOMPARE(system->speed, 8);
-        QCOMPARE(pointer.getCursorSpeed(), 0u);
-        QCOMPARE(pointer.getScrollPinSwap(), false);
+        QCOMPARE(pointer.step(Speed), 0u);
+        QCOMPARE(pointer.wheelSwapped(), false);
         QCOMPARE(StorePrompts::confirmFoolProofing(pointer), false);
     }
 
@@ -358,7 +356,7 @@ private slots:
         f.queueAnswer(QByteArray::fromHex("8301028105")); // type 1, option1 0x81, option2 5
         f.queueAnswer(QByteArray::fromHex("8102"));       // rate 2 (500 Hz)
 
-        m_pointer->setScrollPinSwap(true);
+        m_pointer->setWheelSwapped(true);
         QVERIFY(f.hid.waitForIdle(5000));
 
         const QList<QByteArray> blocks = f.wire(T::SendFeature);
@@ -450,9 +448,9 @@ private slots:
         if (refuse)
             QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Failed$"));
         if (change.contains("speed"))
-            m_pointer->setCursorSpeed(4);
+            m_pointer->setStep(Speed, 4);
         if (change.contains("double-click"))
-            m_pointer->setDoubleClickSpeed(4);
+            m_pointer->setStep(DoubleClick, 4);
         if (change.contains("acceleration")) {
             QTest::ignoreMessage(QtDebugMsg, "setAcceleration Failed");
             m_pointer->setAcceleration(false);
@@ -464,10 +462,10 @@ private slots:
     {
         m_system->refuse = true;
         QTest::ignoreMessage(QtDebugMsg, "setVerticalScrollLines Failed");
-        m_pointer->setVerticalScrollLines(3);
+        m_pointer->setStep(Lines, 3);
         QCOMPARE(m_pointer->unappliedSettings(), QStringList{"verticalScrollLines"});
         m_system->refuse = false;
-        m_pointer->setVerticalScrollLines(4);
+        m_pointer->setStep(Lines, 4);
         QCOMPARE(m_pointer->unappliedSettings(), QStringList{});
     }
 

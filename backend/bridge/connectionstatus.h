@@ -12,6 +12,10 @@
 // whose texts fail their checksum (the transport then refuses every exchange), a mouse that
 // went away. Each kind of failure is told once per burst: again only after that kind went
 // well, or after a quiet spell without it.
+//
+// Threads: GUI thread only, every member. The transport's reports from pool workers reach its
+// slots through queued connections (the view host makes them); the stores' write failures
+// are told on the GUI thread, where their background writes hand back their outcomes.
 class ConnectionStatus : public QObject
 {
     Q_OBJECT

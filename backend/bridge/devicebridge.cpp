@@ -43,6 +43,46 @@ QVariant boundedForProfile(const QVariant& value)
     return list;
 }
 
+// A table of rows holds one row per operation, in the order of its enumeration, so an
+// operation's row is at its number; each table is checked for that where it is defined.
+template <typename Row, size_t N> constexpr bool inOrder(const Row (&table)[N])
+{
+    for (size_t i = 0; i < N; ++i) {
+        if (size_t(table[i].op) != i)
+            return false;
+    }
+    return true;
+}
+
+// The row of `op`; nullptr (and said in the log) for an operation added without its row.
+template <typename Row, typename Op, size_t N> const Row* rowIn(const Row (&table)[N], Op op)
+{
+    if (size_t(op) < N)
+        return &table[size_t(op)];
+    qWarning("DeviceBridge: operation %d has no row", int(op));
+    return nullptr;
+}
+
+// The longest parameter list of an operation (08H).
+constexpr int kMaxParams = 6;
+
+// An operation's parameters in call order; those the caller left out are 0, so no row reads
+// past what it was given.
+struct Params {
+    explicit Params(std::initializer_list<uchar> given)
+    {
+        std::copy_n(given.begin(), qMin(given.size(), size_t(kMaxParams)), p);
+    }
+    uchar p[kMaxParams] = {};
+};
+
+// A row's profile key; "%1" in it stands for `n`.
+QString numberedKey(const char* key, int n)
+{
+    const QString k = QLatin1String(key);
+    return k.contains(QLatin1String("%1")) ? k.arg(n) : k;
+}
+
 } // namespace
 
 DeviceBridge::DeviceBridge(ProfileStore* profiles, QObject* parent)
@@ -92,41 +132,6 @@ void DeviceBridge::store(const QString& key, const QVariant& value)
 QVariant DeviceBridge::stored(const QString& key, const QVariant& defaultValue) const
 {
     return m_profiles ? m_profiles->value(key, defaultValue) : defaultValue;
-}
-
-QVariantList DeviceBridge::storedStrings(const QString& key) const
-{
-    // A list read from the file comes back as texts, one written during the run with the
-    // kinds it was written with; toStringList() gives texts in both cases and also takes a
-    // one-entry list, which the file holds as a plain value.
-    QVariantList out;
-    for (const QString& s : stored(key).toStringList())
-        out.append(s);
-    return out;
-}
-
-QVariantList DeviceBridge::storedUnsigned(const QString& key) const
-{
-    QVariantList out;
-    for (const QString& s : stored(key).toStringList())
-        out.append(s.trimmed().toUInt());
-    return out;
-}
-
-QVariantList DeviceBridge::readBytes(int n, void (Hid_Thread::*read)(uchar*))
-{
-    uchar buf[512] = {};
-    if (m_hid)
-        (m_hid->*read)(buf);
-    return bytesToList(buf, n);
-}
-
-QVariantList DeviceBridge::readBytes(int n, uchar param, void (Hid_Thread::*read)(uchar, uchar*))
-{
-    uchar buf[512] = {};
-    if (m_hid)
-        (m_hid->*read)(param, buf);
-    return bytesToList(buf, n);
 }
 
 // --- set operations ---
@@ -187,7 +192,7 @@ constexpr KeptFor Mouse = KeptFor::Mouse;
 // Columns: operation, profile key, what is kept, groups kept, kept for, payload bytes,
 // conversion; then the command. The comment above a row names the parameters in call order.
 // clang-format off
-const SetRow kSetRows[] = {
+constexpr SetRow kSetRows[] = {
     // rate. The profile keeps the mouse's rate only; the keyboard's is not a profile value.
     {S::ReportRate, "sensor/reportRate_Q7", Keep::FirstParam, 0, Mouse, 0, nullptr,
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_01H_SetReportRate(p[0]); }},
@@ -241,35 +246,22 @@ const SetRow kSetRows[] = {
      [](Hid_Thread& h, const uchar* p, uchar*) { h.hid_14H_SetColor(p[0], p[1], p[2], p[3]); }},
 };
 // clang-format on
-
-const SetRow& rowOf(DeviceBridge::Set op)
-{
-    for (const SetRow& row : kSetRows) {
-        if (row.op == op)
-            return row;
-    }
-    // Every enumerator has its row.
-    Q_UNREACHABLE();
-    return kSetRows[0];
-}
-
-// The longest parameter list of a set (08H).
-constexpr int kMaxParams = 6;
+static_assert(inOrder(kSetRows), "one row per DeviceBridge::Set, in its order");
 
 } // namespace
 
 void DeviceBridge::set(Set op, std::initializer_list<uchar> params, const QVariantList& list,
                        const QVariant& record)
 {
-    const SetRow& row = rowOf(op);
-    // Parameters the caller left out are 0, so no row reads past what it was given.
-    uchar p[kMaxParams] = {};
-    std::copy_n(params.begin(), qMin(params.size(), size_t(kMaxParams)), p);
+    const SetRow* found = rowIn(kSetRows, op);
+    if (!found)
+        return;
+    const SetRow& row = *found;
+    const Params given(params);
+    const uchar* p = given.p;
 
     if (row.key && (row.keptFor == KeptFor::Any || currentDevice() == kMouse)) {
-        const QString key = QLatin1String(row.key);
-        const bool numbered = key.contains(QLatin1String("%1"));
-        const QString first = numbered ? key.arg(p[0]) : key;
+        const QString first = numberedKey(row.key, p[0]);
         switch (row.keep) {
         case Keep::Nothing:
             break;
@@ -294,7 +286,7 @@ void DeviceBridge::set(Set op, std::initializer_list<uchar> params, const QVaria
                 QVariantList entry;
                 for (int j = 0; j < 4; ++j)
                     entry.append(list.value(4 * n + j, 0));
-                store(key.arg(n), entry);
+                store(numberedKey(row.key, n), entry);
             }
             break;
         }
@@ -323,144 +315,229 @@ void DeviceBridge::ui_02H_SetCurrentProfile(int profile)
 
 // --- get operations ---
 
-QString DeviceBridge::ui_80H_GetFWVersion()
+namespace
 {
-    QString version;
-    if (m_hid)
-        m_hid->hid_80H_GetFWVersion(version);
-    return version;
-}
 
-QVariant DeviceBridge::ui_81H_GetReportRate()
+// Where a get's answer comes from.
+enum class From {
+    Device,  // the row's hid_ read
+    Profile, // the row's key in the current profile slot
+    // The profile while the mouse is the current device, the device while the keyboard is;
+    // any other device has neither, and gets what a failed read gives.
+    ProfileOnMouse,
+};
+
+// How the answer becomes the value the documents get.
+enum class As {
+    Byte,       // device: answer byte 0; profile: the stored number's low 8 bits (default 0)
+    Bytes,      // device: the row's length of answer bytes as a list of integers 0..255
+    Text,       // device: the text the read gave
+    Stored,     // profile: the stored list as the file gives it (empty when missing)
+    Unsigned,   // profile: the stored list as unsigned numbers
+    Texts,      // profile: the stored list as texts
+    StageCount, // device: answer byte 0 as a byte, when the sensor page can show that many
+                // stages (1..8); else all eight
+    IsZero,     // device: whether answer byte 0 is 0
+};
+
+// What a device read fills: answer bytes that start at zero (a read that fails leaves them
+// as its command leaves them), the text of a text read, and whether the command said it
+// failed (only some do).
+struct Answer {
+    uchar bytes[512] = {};
+    QString text;
+    bool failed = false;
+};
+
+// Asks the device: the transport's read, given the parameters in call order.
+using Ask = void (*)(Hid_Thread& hid, const uchar* params, Answer& answer);
+
+// What a failed read gives (one whose command says it failed, or none without a transport).
+enum class OnFailure {
+    AsAnswered, // the answer as the read left it (what its command presets, else zeros)
+    AllStages,  // the byte 8
+    No,         // false
+};
+
+struct GetRow {
+    DeviceBridge::Get op;
+    From from;
+    // Profile key; "%1" in it stands for the first parameter. nullptr for device reads.
+    const char* key;
+    Ask ask;
+    As as;
+    int length; // As::Bytes: answer bytes in the list
+    OnFailure onFailure;
+};
+
+using G = DeviceBridge::Get;
+constexpr From Device = From::Device;
+constexpr From Profile = From::Profile;
+constexpr OnFailure Ans = OnFailure::AsAnswered;
+
+// Columns: operation, source, profile key, device read, conversion, answer bytes, what a
+// failure gives. The comment above a row names the parameters in call order, where there are.
+// clang-format off
+constexpr GetRow kGetRows[] = {
+    // A failed read gives "unknown", none (transport busy or missing) an empty text.
+    {G::FWVersion, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_80H_GetFWVersion(a.text); },
+     As::Text, 0, Ans},
+    // The keyboard's rate is asked; the mouse's is the one its pages keep.
+    {G::ReportRate, From::ProfileOnMouse, "sensor/reportRate_Q7",
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_81H_GetReportRate(a.bytes[0]); },
+     As::Byte, 0, Ans},
+    {G::CurrentProfile, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_82H_GetCurrentProfile(a.bytes[0]); },
+     As::Byte, 0, Ans},
+    {G::KeyboardOption, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) {
+         h.hid_83H_GetKeyboardoption(a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]); },
+     As::Bytes, 4, Ans},
+    {G::ButtonSensitivity, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) {
+         h.hid_84H_GetButtonSensitivity(a.bytes[0], a.bytes[1], a.bytes[2], a.bytes[3]); },
+     As::Bytes, 4, Ans},
+    {G::LEDType, Profile, "color/ledType", nullptr, As::Stored, 0, Ans},
+    {G::KeyboardMode, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_89H_GetKeyboardMode(a.bytes[0]); },
+     As::Byte, 0, Ans},
+    {G::CurrentDPIStage, Profile, "sensor/stage_Q7", nullptr, As::Byte, 0, Ans},
+    // 128 keys of 4 bytes
+    {G::KeyMatrix, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_8DH_GetKeyMatrix(a.bytes); },
+     As::Bytes, 512, Ans},
+    // The lighting page's own record.
+    {G::RGBLedEffect, Profile, "color_Q7/ledEffect", nullptr, As::Unsigned, 0, Ans},
+    {G::KeyOnOff, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_8EH_GetKeyOnOff(a.bytes); },
+     As::Bytes, 21, Ans},
+    // type
+    {G::LED8StageColor, Profile, "color_Q7/type%1", nullptr, As::Unsigned, 0, Ans},
+    // macroId
+    {G::KeyboardMacro, Device, nullptr,
+     [](Hid_Thread& h, const uchar* p, Answer& a) { h.hid_91H_GetMacroKey(p[0], a.bytes); },
+     As::Bytes, 192, Ans},
+    // The resolutions the sensor page shows.
+    {G::DPISet, Profile, "sensor/dpi_Q7", nullptr, As::Texts, 0, Ans},
+    // The stage count; the eight resolution codes after it are not used.
+    {G::DPIStageCount, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) {
+         a.failed = !h.hid_91H_GetDPISet(a.bytes[0], a.bytes + 1); },
+     As::StageCount, 0, OnFailure::AllStages},
+    // index
+    {G::UserPicture, Profile, "userPicture/%1", nullptr, As::Texts, 0, Ans},
+    // 16 buttons of 4 bytes
+    {G::ButtonMatrix, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) { h.hid_92H_GetKeyMatrix(a.bytes); },
+     As::Bytes, 64, Ans},
+    // macroId
+    {G::MouseMacro, Device, nullptr,
+     [](Hid_Thread& h, const uchar* p, Answer& a) { h.hid_93H_GetMacroKey(p[0], a.bytes); },
+     As::Bytes, 128, Ans},
+    // index. The three values kept under it.
+    {G::Color, Profile, "color/%1", nullptr, As::Texts, 0, Ans},
+    // The sensor code is the function option's type byte.
+    {G::SensorType, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) {
+         h.hid_83H_GetFunctionOption(a.bytes[0], a.bytes[1], a.bytes[2]); },
+     As::Byte, 0, Ans},
+    // The logo light (type 0) works when its first option is 0.
+    {G::LogoLedWorks, Device, nullptr,
+     [](Hid_Thread& h, const uchar*, Answer& a) {
+         a.failed = !h.hid_87H_GetLEDInstructFunction(0, a.bytes[0], a.bytes[1], a.bytes[2]); },
+     As::IsZero, 0, OnFailure::No},
+};
+// clang-format on
+static_assert(inOrder(kGetRows), "one row per DeviceBridge::Get, in its order");
+
+// The value of a device read's answer.
+QVariant fromAnswer(const GetRow& row, const Answer& answer)
 {
-    const uint device = currentDevice();
-    if (device == kKeyboard) {
-        uchar rate = 0;
-        if (m_hid)
-            m_hid->hid_81H_GetReportRate(rate);
-        return int(rate);
+    const uchar first = answer.bytes[0];
+    switch (row.as) {
+    case As::Byte:
+        return int(first);
+    case As::Bytes:
+        return DeviceBridge::bytesToList(answer.bytes, row.length);
+    case As::Text:
+        return answer.text;
+    case As::StageCount:
+        // The sensor page builds one row per stage from this count; a count it cannot show
+        // (0, or a byte that was never unscrambled) falls back to all eight stages.
+        return QVariant::fromValue(first >= 1 && first <= kMaxDpiStages ? first : kMaxDpiStages);
+    case As::IsZero:
+        return first == 0;
+    case As::Stored:
+    case As::Unsigned:
+    case As::Texts:
+        break;
     }
-    if (device == kMouse)
-        return int(stored(QStringLiteral("sensor/reportRate_Q7"), 0).toUInt() & 0xFF);
-    return 0;
+    return QVariant();
 }
 
-QVariant DeviceBridge::ui_82H_GetCurrentProfile()
+QVariant failedRead(const GetRow& row, const Answer& answer)
 {
-    uchar profile = 0;
-    if (m_hid)
-        m_hid->hid_82H_GetCurrentProfile(profile);
-    return int(profile);
+    switch (row.onFailure) {
+    case OnFailure::AsAnswered:
+        break;
+    case OnFailure::AllStages:
+        return QVariant::fromValue(kMaxDpiStages);
+    case OnFailure::No:
+        return false;
+    }
+    return fromAnswer(row, answer);
 }
 
-QVariantList DeviceBridge::ui_83H_GetKeyboardoption()
+// The value of what the profile holds (`value`, invalid when the key is missing).
+QVariant fromProfile(As as, const QVariant& value)
 {
-    uchar b[4] = {};
-    if (m_hid)
-        m_hid->hid_83H_GetKeyboardoption(b[0], b[1], b[2], b[3]);
-    return bytesToList(b, 4);
+    switch (as) {
+    case As::Byte:
+        return int(value.toUInt() & 0xFF);
+    case As::Stored:
+        return value.toList();
+    case As::Unsigned:
+    case As::Texts: {
+        // A list read from the file comes back as texts, one written during the run with
+        // the kinds it was written with; toStringList() gives texts in both cases and also
+        // takes a one-entry list, which the file holds as a plain value.
+        QVariantList out;
+        for (const QString& s : value.toStringList())
+            out.append(as == As::Texts ? QVariant(s) : QVariant(s.trimmed().toUInt()));
+        return out;
+    }
+    case As::Bytes:
+    case As::Text:
+    case As::StageCount:
+    case As::IsZero:
+        break;
+    }
+    return QVariant();
 }
 
-QVariantList DeviceBridge::ui_84H_GetButtonSensitivity()
-{
-    uchar s[4] = {};
-    if (m_hid)
-        m_hid->hid_84H_GetButtonSensitivity(s[0], s[1], s[2], s[3]);
-    return bytesToList(s, 4);
-}
+} // namespace
 
-QVariantList DeviceBridge::ui_88H_GetLEDType()
+QVariant DeviceBridge::get(Get op, std::initializer_list<uchar> params)
 {
-    return stored(QStringLiteral("color/ledType")).toList();
-}
+    const GetRow* found = rowIn(kGetRows, op);
+    if (!found)
+        return QVariant();
+    const GetRow& row = *found;
+    const Params p(params);
 
-QVariant DeviceBridge::ui_89H_GetKeyboardMode()
-{
-    uchar mode = 0;
-    if (m_hid)
-        m_hid->hid_89H_GetKeyboardMode(mode);
-    return int(mode);
-}
-
-QVariant DeviceBridge::ui_8BH_GetCurrentDPIStage()
-{
-    return int(stored(QStringLiteral("sensor/stage_Q7"), 0).toUInt() & 0xFF);
-}
-
-QVariantList DeviceBridge::ui_8DH_GetKeyMatrix()
-{
-    return readBytes(512, &Hid_Thread::hid_8DH_GetKeyMatrix);
-}
-
-QVariantList DeviceBridge::ui_8DH_GetRGBLedEffect()
-{
-    return storedUnsigned(QStringLiteral("color_Q7/ledEffect"));
-}
-
-QVariantList DeviceBridge::ui_8EH_GetKeyOnOff()
-{
-    return readBytes(21, &Hid_Thread::hid_8EH_GetKeyOnOff);
-}
-
-QVariantList DeviceBridge::ui_90H_GetLED8StageColor(uchar type)
-{
-    return storedUnsigned(QStringLiteral("color_Q7/type") + QString::number(type));
-}
-
-QVariantList DeviceBridge::ui_91H_GetMacroKey(uchar macroId)
-{
-    return readBytes(192, macroId, &Hid_Thread::hid_91H_GetMacroKey);
-}
-
-QVariantList DeviceBridge::ui_91H_GetDPISet()
-{
-    return storedStrings(QStringLiteral("sensor/dpi_Q7"));
-}
-
-uchar DeviceBridge::ui_91H_SyncDPI()
-{
-    uchar stages = 0;
-    uchar codes[8] = {};
-    if (!m_hid || !m_hid->hid_91H_GetDPISet(stages, codes))
-        return kMaxDpiStages;
-    // The sensor page builds one row per stage from this count; a count it cannot show
-    // (0, or a byte that was never unscrambled) falls back to all eight stages.
-    if (stages < 1 || stages > kMaxDpiStages)
-        return kMaxDpiStages;
-    return stages;
-}
-
-QVariantList DeviceBridge::ui_92H_GetUserPicture(uchar index)
-{
-    return storedStrings(QStringLiteral("userPicture/") + QString::number(index));
-}
-
-QVariantList DeviceBridge::ui_92H_GetKeyMatrix()
-{
-    return readBytes(64, &Hid_Thread::hid_92H_GetKeyMatrix);
-}
-
-QVariantList DeviceBridge::ui_93H_GetMacroKey(uchar macroId)
-{
-    return readBytes(128, macroId, &Hid_Thread::hid_93H_GetMacroKey);
-}
-
-QVariantList DeviceBridge::ui_94H_GetColor(uchar index)
-{
-    return storedStrings(QStringLiteral("color/") + QString::number(index));
-}
-
-QVariant DeviceBridge::getSensorType()
-{
-    uchar type = 0, option1 = 0, option2 = 0;
-    if (m_hid)
-        m_hid->hid_83H_GetFunctionOption(type, option1, option2);
-    return int(type);
-}
-
-bool DeviceBridge::chkIsLogoLedWork()
-{
-    uchar option1 = 0, option2 = 0, option3 = 0;
-    return m_hid && m_hid->hid_87H_GetLEDInstructFunction(0, option1, option2, option3) &&
-           option1 == 0;
+    From from = row.from;
+    Answer answer;
+    if (from == From::ProfileOnMouse) {
+        const uint device = currentDevice();
+        if (device != kMouse && device != kKeyboard)
+            return failedRead(row, answer);
+        from = device == kMouse ? From::Profile : From::Device;
+    }
+    if (from == From::Profile)
+        return fromProfile(row.as, stored(numberedKey(row.key, p.p[0])));
+    if (!m_hid)
+        return failedRead(row, answer);
+    row.ask(*m_hid, p.p, answer);
+    return answer.failed ? failedRead(row, answer) : fromAnswer(row, answer);
 }

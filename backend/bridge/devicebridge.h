@@ -10,15 +10,22 @@ class Hid_Thread;
 class ProfileStore;
 
 // Turns the UI's value lists into device commands and back, straight onto the transport's
-// hid_ commands. Every set operation is one row of a table (devicebridge.cpp): the profile
-// key it keeps, the payload length, the conversion of the page's values to bytes and the
-// Hid_Thread command it calls. One generic function keeps the value in the current profile
-// slot first and then sends, so a failed exchange still leaves the user's choice in the
-// profile. Several getters answer from the profile rather than the device.
+// hid_ commands. Every operation but the profile switch is one row of a table
+// (devicebridge.cpp), and one generic function runs the rows of each kind:
+// - a set row names the profile key it keeps, the payload length, the conversion of the
+//   page's values to bytes and the Hid_Thread command it calls; set() keeps the value in the
+//   current profile slot first and then sends, so a failed exchange still leaves the user's
+//   choice in the profile;
+// - a get row names where the answer comes from (the device's hid_ read, or a profile key),
+//   how the answer becomes the value the documents get, and what a failed read gives.
 //
 // Works without a profile store (nothing is kept, getters give their defaults) and without
-// a transport (nothing is sent, device reads give their presets; the mouse is then taken as
-// the current device, the record the transport starts with).
+// a transport (nothing is sent, device reads give what a failed read gives; the mouse is
+// then taken as the current device, the record the transport starts with).
+//
+// Threads: GUI thread only, like the view host that calls it. It keeps nothing a pool worker
+// reads: a set hands its payload to the transport, which copies it into its report buffers
+// under the claim before the exchange starts on the pool.
 class DeviceBridge : public QObject
 {
     Q_OBJECT
@@ -40,7 +47,8 @@ public:
     static void packStageIndexes(uchar* buf);
 
     // --- set operations: one row each ---
-    // Beside each, the view host's slot that runs it.
+    // Beside each, the view host's slot that runs it. The rows of a table stand in the order
+    // of its list (the build checks it).
     enum class Set {
         ReportRate,            // ui_01H_SetReportRate
         KeyboardOption,        // ui_03H_SetKeyboardoption (keyboard)
@@ -59,6 +67,7 @@ public:
         RecoveryData,          // ui_13H_SetRecoveryData (keyboard)
         Color,                 // ui_14H_SetColor (keyboard)
     };
+    Q_ENUM(Set)
     // Runs the row of `op`: keeps what the row keeps in the current profile slot, converts
     // `list` into the row's payload and calls its hid_ command with `params` (the
     // operation's byte parameters in call order). `record` is the page's own record a row
@@ -70,28 +79,38 @@ public:
     // told (02H). The mouse learns of a switch through the settings the pages apply after.
     void ui_02H_SetCurrentProfile(int profile);
 
-    // --- get operations ---
-    QString ui_80H_GetFWVersion();
-    QVariant ui_81H_GetReportRate();
-    QVariant ui_82H_GetCurrentProfile();
-    QVariantList ui_83H_GetKeyboardoption();
-    QVariantList ui_84H_GetButtonSensitivity();
-    QVariantList ui_88H_GetLEDType();
-    QVariant ui_89H_GetKeyboardMode();
-    QVariant ui_8BH_GetCurrentDPIStage();
-    QVariantList ui_8DH_GetKeyMatrix();
-    QVariantList ui_8DH_GetRGBLedEffect();
-    QVariantList ui_8EH_GetKeyOnOff();
-    QVariantList ui_90H_GetLED8StageColor(uchar type);
-    QVariantList ui_91H_GetMacroKey(uchar macroId);
-    QVariantList ui_91H_GetDPISet();
-    uchar ui_91H_SyncDPI();
-    QVariantList ui_92H_GetUserPicture(uchar index);
-    QVariantList ui_92H_GetKeyMatrix();
-    QVariantList ui_93H_GetMacroKey(uchar macroId);
-    QVariantList ui_94H_GetColor(uchar index);
-    QVariant getSensorType();
-    bool chkIsLogoLedWork();
+    // --- get operations: one row each ---
+    // Beside each, the view host's slot that runs it, and where the answer comes from when
+    // it is not the device (rows in this order too).
+    enum class Get {
+        FWVersion,         // ui_80H_GetFWVersion
+        ReportRate,        // ui_81H_GetReportRate (mouse: profile; keyboard: device)
+        CurrentProfile,    // ui_82H_GetCurrentProfile (keyboard)
+        KeyboardOption,    // ui_83H_GetKeyboardoption (keyboard)
+        ButtonSensitivity, // ui_84H_GetButtonSensitivity (keyboard)
+        LEDType,           // ui_88H_GetLEDType (keyboard; profile)
+        KeyboardMode,      // ui_89H_GetKeyboardMode (keyboard)
+        CurrentDPIStage,   // ui_8BH_GetCurrentDPIStage (profile)
+        KeyMatrix,         // ui_8DH_GetKeyMatrix (keyboard: 128 keys)
+        RGBLedEffect,      // ui_8DH_GetRGBLedEffect (profile)
+        KeyOnOff,          // ui_8EH_GetKeyOnOff (keyboard)
+        LED8StageColor,    // ui_90H_GetLED8StageColor (profile)
+        KeyboardMacro,     // ui_91H_GetMacroKey (keyboard)
+        DPISet,            // ui_91H_GetDPISet (profile)
+        DPIStageCount,     // ui_91H_SyncDPI
+        UserPicture,       // ui_92H_GetUserPicture (keyboard; profile)
+        ButtonMatrix,      // ui_92H_GetKeyMatrix (mouse: 16 buttons)
+        MouseMacro,        // ui_93H_GetMacroKey
+        Color,             // ui_94H_GetColor (keyboard; profile)
+        SensorType,        // getSensorType
+        LogoLedWorks,      // chkIsLogoLedWork
+    };
+    Q_ENUM(Get)
+    // Runs the row of `op` with `params` (the operation's byte parameters in call order) and
+    // returns the value the documents get, of the kind the view host's slot returns: an
+    // integer, a list (of integers, unsigned numbers or texts, as the row says), a text, a
+    // byte (DPIStageCount) or a truth value (LogoLedWorks).
+    QVariant get(Get op, std::initializer_list<uchar> params = {});
 
     // The device record the commands address: 0 keyboard, 1 mouse.
     uint currentDevice() const;
@@ -99,12 +118,8 @@ public:
 private:
     void store(const QString& key, const QVariant& value);
     QVariant stored(const QString& key, const QVariant& defaultValue = QVariant()) const;
-    QVariantList storedStrings(const QString& key) const;
-    QVariantList storedUnsigned(const QString& key) const;
-    // A bulk read of n bytes into a zeroed buffer (left zero without a transport).
-    QVariantList readBytes(int n, void (Hid_Thread::*read)(uchar*));
-    QVariantList readBytes(int n, uchar param, void (Hid_Thread::*read)(uchar, uchar*));
 
+    // GUI thread only (see above); neither is owned.
     ProfileStore* m_profiles = nullptr;
     Hid_Thread* m_hid = nullptr;
 };

@@ -261,31 +261,27 @@ bool ProfileApplier::applySensor(const SettingsDocument& s, QString* error)
         return false;
     say(QStringLiteral("report rate: %1 Hz (01H)").arg(rate > 0 ? 1000 / rate : 0));
 
+    // The sliders as the window keeps and applies them (PointerSettings), with their words.
     struct Pointer {
         const char* label;
-        const char* key;
-        PointerSystem::Setting setting;
-        int (*value)(uint);
-        bool (PointerSystem::*apply)(int);
+        PointerSettings::Slider slider;
         const char* unit;
     };
     const Pointer pointers[] = {
-        {"pointer speed", "sensor/cursorSpeed_Q7", PointerSystem::Setting::Speed,
-         &PointerSettings::speedForStep, &PointerSystem::setCursorSpeed, "speed %1"},
-        {"wheel lines", "sensor/verticalScrollLines_Q7", PointerSystem::Setting::WheelLines,
-         &PointerSettings::linesForStep, &PointerSystem::setWheelScrollLines, "%1 lines per notch"},
-        {"double-click time", "sensor/doubleClickSpeed_Q7", PointerSystem::Setting::DoubleClick,
-         &PointerSettings::doubleClickMsForStep, &PointerSystem::setDoubleClickTime, "%1 ms"},
+        {"pointer speed", PointerSettings::Slider::CursorSpeed, "speed %1"},
+        {"wheel lines", PointerSettings::Slider::WheelLines, "%1 lines per notch"},
+        {"double-click time", PointerSettings::Slider::DoubleClick, "%1 ms"},
     };
     for (const Pointer& p : pointers) {
-        const uint step = storedStep(s, QLatin1String(p.key));
-        const int value = p.value(step);
+        const PointerSettings::SliderRow& slider = PointerSettings::row(p.slider);
+        const uint step = storedStep(s, QLatin1String(slider.key));
+        const int value = slider.valueForStep(step);
         QString outcome;
         if (!m_pointer)
             outcome = QStringLiteral("not applied: no desktop session is reachable");
-        else if (!m_pointer->canApply(p.setting))
+        else if (!m_pointer->canApply(slider.setting))
             outcome = QStringLiteral("not applied: this desktop has no place for it");
-        else if (!(m_pointer->*p.apply)(value))
+        else if (!(m_pointer->*slider.apply)(value))
             outcome = QStringLiteral("not applied: the desktop refused it");
         else
             outcome = QStringLiteral("applied to the desktop");
@@ -420,7 +416,7 @@ bool ProfileApplier::applyButtons(const SettingsDocument& s, QString* error)
     PointerSettings pointer(nullptr, nullptr, [](int) { return QString(); });
     pointer.setHid(&m_hid);
     // Without a report rate to write back (the read gave 0) the option is left alone.
-    if (!run([&] { pointer.setScrollPinSwap(swap); }, 3, QStringLiteral("the wheel direction"),
+    if (!run([&] { pointer.setWheelSwapped(swap); }, 3, QStringLiteral("the wheel direction"),
              error,
              QStringLiteral("the mouse reported no report rate, so the wheel direction (03H, "
                             "which carries the rate) was not sent")))

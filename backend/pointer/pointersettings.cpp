@@ -9,9 +9,6 @@
 namespace
 {
 
-const QString kSpeedKey = QStringLiteral("sensor/cursorSpeed_Q7");
-const QString kLinesKey = QStringLiteral("sensor/verticalScrollLines_Q7");
-const QString kDoubleClickKey = QStringLiteral("sensor/doubleClickSpeed_Q7");
 const QString kScrollSwapKey = QStringLiteral("keydefine_Q7/scrollswap");
 
 // Bit of the function option's first byte that swaps the wheel direction.
@@ -38,7 +35,35 @@ uint clampStep(uint step)
     return qMin(step, PointerSettings::kMaxStep);
 }
 
+using SliderRow = PointerSettings::SliderRow;
+using Slider = PointerSettings::Slider;
+using Setting = PointerSystem::Setting;
+
+// clang-format off
+const SliderRow kSliders[] = {
+    {Slider::CursorSpeed, "sensor/cursorSpeed_Q7", Setting::Speed,
+     &PointerSettings::speedForStep, &PointerSystem::setCursorSpeed, "setCursorSpeed Failed"},
+    {Slider::WheelLines, "sensor/verticalScrollLines_Q7", Setting::WheelLines,
+     &PointerSettings::linesForStep, &PointerSystem::setWheelScrollLines,
+     "setVerticalScrollLines Failed"},
+    {Slider::DoubleClick, "sensor/doubleClickSpeed_Q7", Setting::DoubleClick,
+     &PointerSettings::doubleClickMsForStep, &PointerSystem::setDoubleClickTime,
+     "setDoubleClickSpeed Failed"},
+};
+// clang-format on
+
 } // namespace
+
+const PointerSettings::SliderRow& PointerSettings::row(Slider slider)
+{
+    for (const SliderRow& row : kSliders) {
+        if (row.slider == slider)
+            return row;
+    }
+    // Every slider has its row.
+    Q_UNREACHABLE();
+    return kSliders[0];
+}
 
 PointerSettings::PointerSettings(ProfileStore* profiles, PointerSystem* system,
                                  MessageSource messages, QObject* parent)
@@ -65,11 +90,6 @@ int PointerSettings::doubleClickMsForStep(uint step)
     return 900 - 70 * int(clampStep(step));
 }
 
-uint PointerSettings::storedStep(const QString& key) const
-{
-    return m_profiles ? m_profiles->value(key, 0u).toUInt() : 0u;
-}
-
 QString PointerSettings::foolProofingTitle() const
 {
     return m_messages ? m_messages(kFoolProofingTitle) : QString();
@@ -80,10 +100,10 @@ QString PointerSettings::foolProofingText() const
     return m_messages ? m_messages(kFoolProofingText) : QString();
 }
 
-void PointerSettings::setScrollPinSwap(bool isSwap)
+void PointerSettings::setWheelSwapped(bool swapped)
 {
     if (m_profiles)
-        m_profiles->setValue(kScrollSwapKey, isSwap);
+        m_profiles->setValue(kScrollSwapKey, swapped);
 
     uchar type = 0, option1 = 0, option2 = 0;
     if (m_hid)
@@ -98,11 +118,11 @@ void PointerSettings::setScrollPinSwap(bool isSwap)
         qDebug() << "setScrollPinSwap Failed";
         return;
     }
-    option1 = uchar((option1 & ~kWheelSwapBit) | (isSwap ? kWheelSwapBit : 0));
+    option1 = uchar((option1 & ~kWheelSwapBit) | (swapped ? kWheelSwapBit : 0));
     m_hid->hid_03H_SetFunctionOption(type, rate, option1, option2);
 }
 
-bool PointerSettings::getScrollPinSwap()
+bool PointerSettings::wheelSwapped() const
 {
     return m_profiles ? m_profiles->value(kScrollSwapKey, false).toBool() : false;
 }
@@ -133,7 +153,7 @@ void PointerSettings::setAcceleration(bool acceleration)
         qDebug() << "setAcceleration Failed";
 }
 
-bool PointerSettings::getAcceleration()
+bool PointerSettings::acceleration()
 {
     bool on = false;
     if (!m_system || !m_system->acceleration(&on)) {
@@ -143,49 +163,18 @@ bool PointerSettings::getAcceleration()
     return on;
 }
 
-void PointerSettings::applyStep(const QString& key, uint step, PointerSystem::Setting setting,
-                                bool (PointerSystem::*apply)(int), int value, const char* failure)
+void PointerSettings::setStep(Slider slider, uint step)
 {
-    // The step is kept even when the session refuses the value, so the page still shows it.
+    const SliderRow& r = row(slider);
     if (m_profiles)
-        m_profiles->setValue(key, clampStep(step));
-    const bool applied = m_system && (m_system.get()->*apply)(value);
-    noteApplied(setting, applied);
+        m_profiles->setValue(QLatin1String(r.key), clampStep(step));
+    const bool applied = m_system && (m_system.get()->*r.apply)(r.valueForStep(step));
+    noteApplied(r.setting, applied);
     if (!applied)
-        qDebug() << failure;
+        qDebug() << r.failure;
 }
 
-void PointerSettings::setCursorSpeed(uint cursorSpeed)
+uint PointerSettings::step(Slider slider) const
 {
-    applyStep(kSpeedKey, cursorSpeed, PointerSystem::Setting::Speed, &PointerSystem::setCursorSpeed,
-              speedForStep(cursorSpeed), "setCursorSpeed Failed");
-}
-
-uint PointerSettings::getCursorSpeed()
-{
-    return storedStep(kSpeedKey);
-}
-
-void PointerSettings::setVerticalScrollLines(uint lines)
-{
-    applyStep(kLinesKey, lines, PointerSystem::Setting::WheelLines,
-              &PointerSystem::setWheelScrollLines, linesForStep(lines),
-              "setVerticalScrollLines Failed");
-}
-
-uint PointerSettings::getVerticalScrollLines()
-{
-    return storedStep(kLinesKey);
-}
-
-void PointerSettings::setDoubleClickSpeed(uint speed)
-{
-    applyStep(kDoubleClickKey, speed, PointerSystem::Setting::DoubleClick,
-              &PointerSystem::setDoubleClickTime, doubleClickMsForStep(speed),
-              "setDoubleClickSpeed Failed");
-}
-
-uint PointerSettings::getDoubleClickSpeed()
-{
-    return storedStep(kDoubleClickKey);
+    return m_profiles ? m_profiles->value(QLatin1String(row(slider).key), 0u).toUInt() : 0u;
 }

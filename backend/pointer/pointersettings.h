@@ -18,8 +18,12 @@ class ProfileStore;
 // the wheel-direction switch the mouse applies itself, and the confirmation asked before
 // the last left-button assignment is taken away.
 //
-// The sliders keep their steps in the current profile slot and the getters answer from
-// there, so a page shows the profile's steps whatever the session holds.
+// The sliders keep their steps in the current profile slot and are read from there, so a
+// page shows the profile's steps whatever the session holds. The three are rows of one table
+// (pointersettings.cpp) run by one setter and one getter; the view host's slots name the
+// row they serve.
+//
+// Threads: GUI thread only; nothing of it is read by another thread.
 class PointerSettings : public QObject
 {
     Q_OBJECT
@@ -30,7 +34,25 @@ public:
     // Highest step of the three sliders.
     static constexpr uint kMaxStep = 10;
 
-    // Takes ownership of system. profiles may be null (nothing is kept, getters give 0).
+    // Beside each, the view host's slots that set and read it.
+    enum class Slider {
+        CursorSpeed, // setCursorSpeed, getCursorSpeed
+        WheelLines,  // setVerticalScrollLines, getVerticalScrollLines
+        DoubleClick, // setDoubleClickSpeed, getDoubleClickSpeed
+    };
+
+    // What a slider keeps and hands the session, for whoever applies a stored profile.
+    struct SliderRow {
+        Slider slider;
+        const char* key; // its step in the profile
+        PointerSystem::Setting setting;
+        int (*valueForStep)(uint step); // the session's value for a step (clamped to 0..10)
+        bool (PointerSystem::*apply)(int value);
+        const char* failure; // the log line when the session refuses the value
+    };
+    static const SliderRow& row(Slider slider);
+
+    // Takes ownership of system. profiles may be null (nothing is kept, steps read 0).
     PointerSettings(ProfileStore* profiles, PointerSystem* system, MessageSource messages,
                     QObject* parent = nullptr);
     ~PointerSettings() override;
@@ -48,16 +70,22 @@ public:
     // taken away (the view host asks it).
     QString foolProofingTitle() const;
     QString foolProofingText() const;
-    void setScrollPinSwap(bool isSwap);
-    bool getScrollPinSwap();
-    void setAcceleration(bool acceleration);
-    bool getAcceleration();
-    void setCursorSpeed(uint cursorSpeed);
-    uint getCursorSpeed();
-    void setVerticalScrollLines(uint lines);
-    uint getVerticalScrollLines();
-    void setDoubleClickSpeed(uint speed);
-    uint getDoubleClickSpeed();
+
+    // Keeps the slider's step (clamped to 0..10) in the current profile slot, then hands the
+    // session its value; a refusal is logged and named by unappliedSettings(). The step is
+    // kept even when the session refuses, so the page still shows it.
+    void setStep(Slider slider, uint step);
+    // The step the current profile slot keeps for the slider (0 when none).
+    uint step(Slider slider) const;
+
+    // The system acceleration, straight to and from the session (false when it gives none).
+    void setAcceleration(bool on);
+    bool acceleration();
+
+    // The wheel direction: kept in the profile, and sent to the mouse in its function
+    // option (read, bit 6 changed, written back) when the mouse tells its report rate.
+    void setWheelSwapped(bool swapped);
+    bool wheelSwapped() const;
 
     // The settings the desktop does not apply, by the sensor page's names ("cursorSpeed",
     // "verticalScrollLines", "doubleClickSpeed", "acceleration"): those whose last change
@@ -65,10 +93,6 @@ public:
     QStringList unappliedSettings() const;
 
 private:
-    uint storedStep(const QString& key) const;
-    // Keeps the slider step, then hands the session its value; a refusal is logged.
-    void applyStep(const QString& key, uint step, PointerSystem::Setting setting,
-                   bool (PointerSystem::*apply)(int), int value, const char* failure);
     void noteApplied(PointerSystem::Setting setting, bool applied);
 
     ProfileStore* m_profiles = nullptr;

@@ -1,7 +1,8 @@
 // Device-operation bridge and pointer settings: the view host's slots forward to
-// DeviceBridge and PointerSettings. A set slot names its row of the bridge's table and hands
-// over its arguments in order: the bytes, the list the payload comes from, and the page's
-// record where the row keeps one.
+// DeviceBridge and PointerSettings. A bridge slot names its row of the bridge's tables and
+// hands over its arguments in order: a set its bytes, the list the payload comes from and the
+// page's record where the row keeps one; a get its bytes, and it returns the row's value as
+// the slot's type.
 #include "apconfigstore.h"
 #include "connectionstatus.h"
 #include "desktoppointersystem.h"
@@ -178,127 +179,127 @@ void myQQuickView::ui_14H_SetColor(uchar index, uchar rValue, uchar gValue, ucha
 QString myQQuickView::ui_80H_GetFWVersion()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_80H_GetFWVersion();
+    return m_bridge->get(DeviceBridge::Get::FWVersion).toString();
 }
 
 QVariant myQQuickView::ui_81H_GetReportRate()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_81H_GetReportRate();
+    return m_bridge->get(DeviceBridge::Get::ReportRate);
 }
 
 QVariant myQQuickView::ui_82H_GetCurrentProfile()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_82H_GetCurrentProfile();
+    return m_bridge->get(DeviceBridge::Get::CurrentProfile);
 }
 
 QVariantList myQQuickView::ui_83H_GetKeyboardoption()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_83H_GetKeyboardoption();
+    return m_bridge->get(DeviceBridge::Get::KeyboardOption).toList();
 }
 
 QVariantList myQQuickView::ui_84H_GetButtonSensitivity()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_84H_GetButtonSensitivity();
+    return m_bridge->get(DeviceBridge::Get::ButtonSensitivity).toList();
 }
 
 QVariantList myQQuickView::ui_88H_GetLEDType()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_88H_GetLEDType();
+    return m_bridge->get(DeviceBridge::Get::LEDType).toList();
 }
 
 QVariant myQQuickView::ui_89H_GetKeyboardMode()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_89H_GetKeyboardMode();
+    return m_bridge->get(DeviceBridge::Get::KeyboardMode);
 }
 
 QVariant myQQuickView::ui_8BH_GetCurrentDPIStage()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_8BH_GetCurrentDPIStage();
+    return m_bridge->get(DeviceBridge::Get::CurrentDPIStage);
 }
 
 QVariantList myQQuickView::ui_8DH_GetKeyMatrix()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_8DH_GetKeyMatrix();
+    return m_bridge->get(DeviceBridge::Get::KeyMatrix).toList();
 }
 
 QVariantList myQQuickView::ui_8DH_GetRGBLedEffect()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_8DH_GetRGBLedEffect();
+    return m_bridge->get(DeviceBridge::Get::RGBLedEffect).toList();
 }
 
 QVariantList myQQuickView::ui_8EH_GetKeyOnOff()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_8EH_GetKeyOnOff();
+    return m_bridge->get(DeviceBridge::Get::KeyOnOff).toList();
 }
 
 QVariantList myQQuickView::ui_90H_GetLED8StageColor(uchar type)
 {
     Q7_READ_CALL();
-    return m_bridge->ui_90H_GetLED8StageColor(type);
+    return m_bridge->get(DeviceBridge::Get::LED8StageColor, {type}).toList();
 }
 
 QVariantList myQQuickView::ui_91H_GetMacroKey(uchar macroId)
 {
     Q7_READ_CALL();
-    return m_bridge->ui_91H_GetMacroKey(macroId);
+    return m_bridge->get(DeviceBridge::Get::KeyboardMacro, {macroId}).toList();
 }
 
 QVariantList myQQuickView::ui_91H_GetDPISet()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_91H_GetDPISet();
+    return m_bridge->get(DeviceBridge::Get::DPISet).toList();
 }
 
 uchar myQQuickView::ui_91H_SyncDPI()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_91H_SyncDPI();
+    return m_bridge->get(DeviceBridge::Get::DPIStageCount).value<uchar>();
 }
 
 QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
 {
     Q7_READ_CALL();
-    return m_bridge->ui_92H_GetUserPicture(index);
+    return m_bridge->get(DeviceBridge::Get::UserPicture, {index}).toList();
 }
 
 QVariantList myQQuickView::ui_92H_GetKeyMatrix()
 {
     Q7_READ_CALL();
-    return m_bridge->ui_92H_GetKeyMatrix();
+    return m_bridge->get(DeviceBridge::Get::ButtonMatrix).toList();
 }
 
 QVariantList myQQuickView::ui_93H_GetMacroKey(uchar macroId)
 {
     Q7_READ_CALL();
-    return m_bridge->ui_93H_GetMacroKey(macroId);
+    return m_bridge->get(DeviceBridge::Get::MouseMacro, {macroId}).toList();
 }
 
 QVariantList myQQuickView::ui_94H_GetColor(uchar index)
 {
     Q7_READ_CALL();
-    return m_bridge->ui_94H_GetColor(index);
+    return m_bridge->get(DeviceBridge::Get::Color, {index}).toList();
 }
 
 QVariant myQQuickView::getSensorType()
 {
     Q7_READ_CALL();
-    return m_bridge->getSensorType();
+    return m_bridge->get(DeviceBridge::Get::SensorType);
 }
 
 bool myQQuickView::chkIsLogoLedWork()
 {
     Q7_READ_CALL();
-    return m_bridge->chkIsLogoLedWork();
+    return m_bridge->get(DeviceBridge::Get::LogoLedWorks).toBool();
 }
 
 bool myQQuickView::getMsgAns_FoolProofing()
@@ -310,12 +311,12 @@ bool myQQuickView::getMsgAns_FoolProofing()
 void myQQuickView::setScrollPinSwap(bool isSwap)
 {
     Q7_CALL_OR_LATER(setScrollPinSwap(isSwap));
-    m_pointer->setScrollPinSwap(isSwap);
+    m_pointer->setWheelSwapped(isSwap);
 }
 
 bool myQQuickView::getScrollPinSwap()
 {
-    return m_pointer->getScrollPinSwap();
+    return m_pointer->wheelSwapped();
 }
 
 void myQQuickView::setAcceleration(bool acceleration)
@@ -326,40 +327,40 @@ void myQQuickView::setAcceleration(bool acceleration)
 
 bool myQQuickView::getAcceleration()
 {
-    return m_pointer->getAcceleration();
+    return m_pointer->acceleration();
 }
 
 void myQQuickView::setCursorSpeed(uint cursorSpeed)
 {
     Q7_CALL_OR_LATER(setCursorSpeed(cursorSpeed));
-    m_pointer->setCursorSpeed(cursorSpeed);
+    m_pointer->setStep(PointerSettings::Slider::CursorSpeed, cursorSpeed);
 }
 
 uint myQQuickView::getCursorSpeed()
 {
-    return m_pointer->getCursorSpeed();
+    return m_pointer->step(PointerSettings::Slider::CursorSpeed);
 }
 
 void myQQuickView::setVerticalScrollLines(uint lines)
 {
     Q7_CALL_OR_LATER(setVerticalScrollLines(lines));
-    m_pointer->setVerticalScrollLines(lines);
+    m_pointer->setStep(PointerSettings::Slider::WheelLines, lines);
 }
 
 uint myQQuickView::getVerticalScrollLines()
 {
-    return m_pointer->getVerticalScrollLines();
+    return m_pointer->step(PointerSettings::Slider::WheelLines);
 }
 
 void myQQuickView::setDoubleClickSpeed(uint speed)
 {
     Q7_CALL_OR_LATER(setDoubleClickSpeed(speed));
-    m_pointer->setDoubleClickSpeed(speed);
+    m_pointer->setStep(PointerSettings::Slider::DoubleClick, speed);
 }
 
 uint myQQuickView::getDoubleClickSpeed()
 {
-    return m_pointer->getDoubleClickSpeed();
+    return m_pointer->step(PointerSettings::Slider::DoubleClick);
 }
 
 QStringList myQQuickView::getUnappliedPointerSettings()

@@ -385,7 +385,7 @@ void Hid_Thread::waitQuiet()
     // two: the flag is set at the end of the first period, so the second always stops.
     settled.store(false);
     for (int i = 0; i < 256; ++i) {
-        sleepMs(m_settlePeriodMs);
+        sleepMs(m_settlePeriodMs.load());
         if (settled.load())
             break;
         settled.store(true);
@@ -518,7 +518,7 @@ bool Hid_Thread::receiveTransfers(int index, int length)
     for (int offset = 0; offset < length; offset += chunk) {
         // Bounded: a device that never sends its report must not hold the caller. Only a
         // whole report counts as a frame; anything shorter is not this exchange's data.
-        const QDeadlineTimer deadline(m_bulkReadTimeoutMs, Qt::PreciseTimer);
+        const QDeadlineTimer deadline(m_bulkReadTimeoutMs.load(), Qt::PreciseTimer);
         int read = 0;
         do {
             std::fill(frame.begin(), frame.end(), 0);

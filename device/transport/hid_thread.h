@@ -13,7 +13,8 @@
 #include <atomic>
 #include <functional>
 
-// Whether the most recent device check accepted the current device.
+// Whether the most recent device check accepted the current device. GUI thread only: checks
+// write it and start-up and the host window read it there; exchanges never look at it.
 extern bool deviceConnected;
 // Whether the loaded language file passed its check; every exchange refuses while false.
 extern std::atomic<bool> languageChecksumOk;
@@ -47,6 +48,7 @@ public:
 
     // The sleeps of the transport (pacing, settling, claim polling) go through this seam.
     // Default: QThread::msleep, and for the claim a pause that keeps processing events.
+    // Set before the first exchange (pool exchanges call it without a lock).
     void setSleeper(std::function<void(int ms)> sleeper);
     void sleepMs(int ms) const;
 
@@ -54,11 +56,11 @@ public:
     static constexpr int kBulkReadTimeoutMs = 1000;
     // Another bound for the frames (tests that run thousands of gets on a device that
     // sends no frames); kBulkReadTimeoutMs unless set.
-    void setBulkReadTimeout(int ms) { m_bulkReadTimeoutMs = ms; }
+    void setBulkReadTimeout(int ms) { m_bulkReadTimeoutMs.store(ms); }
     // One period of the wait for the mouse to settle around a command, in milliseconds.
     static constexpr int kSettlePeriodMs = 64;
     // Another period (the virtual mouse under tests that send thousands of commands).
-    void setSettlePeriod(int ms) { m_settlePeriodMs = qMax(0, ms); }
+    void setSettlePeriod(int ms) { m_settlePeriodMs.store(qMax(0, ms)); }
     // Most stale input reports drained before a get with payload (hidraw queues 64).
     static constexpr int kMaxStaleReports = 64;
     // Bound of one read of the device monitor, in milliseconds.
@@ -210,14 +212,18 @@ public slots:
     void hid_94H_GetColor(uchar index, uchar& rValue, uchar& gValue, uchar& bValue);
 
 private:
-    // Both set on the GUI thread before any exchange runs, and read-only afterwards.
-    HidBackend* m_backend = nullptr;
-    DeviceLock* m_deviceLock = nullptr;
     // Ends an exchange: the device lock first, then the claim.
     void releaseTransport();
+
+    // Set on the GUI thread before any exchange runs, and read-only afterwards: exchanges on
+    // the pool read them without a lock.
+    HidBackend* m_backend = nullptr;
+    DeviceLock* m_deviceLock = nullptr;
     std::function<void(int)> m_sleep;
-    int m_bulkReadTimeoutMs = kBulkReadTimeoutMs;
-    int m_settlePeriodMs = kSettlePeriodMs;
+    // Seams a test may change between commands, while a set's exchange may still run on the
+    // pool and read them.
+    std::atomic<int> m_bulkReadTimeoutMs{kBulkReadTimeoutMs};
+    std::atomic<int> m_settlePeriodMs{kSettlePeriodMs};
 
     // Guards `devices` and the two handles against the monitor task, pool exchanges and
     // the check on the GUI thread.
