@@ -6,6 +6,7 @@
 #include "devicetable.h"
 #include "dialogs.h"
 #include "firstframeprobe.h"
+#include "fontwarmup.h"
 #include "hid_thread.h"
 #include "hidrawaccess.h"
 #include "inputcapture.h"
@@ -465,6 +466,10 @@ int main(int argc, char* argv[])
     prepareProcess();
     const bool gui = !consoleOnly(argc, argv) && displayAvailable();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, gui);
+    // Declared after the application object, so it is joined before that goes.
+    std::unique_ptr<FontWarmup> fontWarmup;
+    if (gui)
+        fontWarmup = std::make_unique<FontWarmup>();
 
     Invocation invocation;
     if (const int status = readCommandLine(*app, invocation); status >= 0)
