@@ -35,7 +35,6 @@
 #include <QScreen>
 #include <QTextStream>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 
 namespace
@@ -203,11 +202,6 @@ void prepareProcess()
     if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") &&
         !qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
-    // One allocator pool for every thread. Each thread that allocates would otherwise get a
-    // pool of its own, and what a short-lived thread allocated for good (the font database,
-    // read on a thread of its own) keeps that pool's pages resident; the program's threads
-    // allocate little, so they hardly ever wait for one another's allocations.
-    mallopt(M_ARENA_MAX, 1);
     // On a 200 % screen the 1000 x 600 window is drawn 2000 x 1200 from the @2x pictures.
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
