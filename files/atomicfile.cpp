@@ -26,6 +26,18 @@ AtomicFile::Writer& writer()
     return w;
 }
 
+AtomicFile::StepWatcher& stepWatcher()
+{
+    static AtomicFile::StepWatcher w;
+    return w;
+}
+
+void stepped(AtomicFile::Step step, const QString& path)
+{
+    if (stepWatcher())
+        stepWatcher()(step, path);
+}
+
 qint64 writeBytes(QFileDevice& file, const char* data, qint64 size)
 {
     return writer() ? writer()(file, data, size) : file.write(data, size);
@@ -45,10 +57,12 @@ bool syncToDisk(QFileDevice& file)
     if (!file.flush())
         return false;
 #ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
+    const bool ok = ::fsync(file.handle()) == 0;
 #else
-    return true;
+    const bool ok = true;
 #endif
+    stepped(AtomicFile::Step::FileSynced, file.fileName());
+    return ok;
 }
 
 void syncFolder(const QString& folder)
@@ -59,9 +73,8 @@ void syncFolder(const QString& folder)
         ::fsync(fd);
         ::close(fd);
     }
-#else
-    Q_UNUSED(folder)
 #endif
+    stepped(AtomicFile::Step::FolderSynced, folder);
 }
 
 // Whether the file at `path` holds exactly `data`, read back from the file system.
@@ -109,6 +122,11 @@ bool replace(const QString& temporary, const QString& target)
 quint64 AtomicFile::replacements()
 {
     return replaced.load();
+}
+
+void AtomicFile::setStepWatcher(StepWatcher w)
+{
+    stepWatcher() = std::move(w);
 }
 
 void AtomicFile::setWriter(Writer w)
@@ -165,8 +183,31 @@ bool AtomicFile::write(const QString& target, const QByteArray& data, QString* e
     if (!replace(out.fileName(), target))
         return fail(error, cannotWrite.arg(target, QStringLiteral("cannot rename the copy")));
     out.setAutoRemove(false);
+    stepped(Step::Renamed, target);
     ++replaced;
     syncFolder(info.absolutePath());
     ensureNewerThan(target, oldTime);
+    return true;
+}
+
+bool AtomicFile::rename(const QString& from, const QString& to, QString* error)
+{
+    // QFile::rename refuses an existing target, so a rename onto another file keeps both.
+    QFile file(from);
+    if (!file.rename(to))
+        return fail(error,
+                    QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, file.errorString()));
+    stepped(Step::Renamed, to);
+    syncFolder(QFileInfo(to).absolutePath());
+    return true;
+}
+
+bool AtomicFile::remove(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.remove())
+        return fail(error, QStringLiteral("cannot remove %1: %2").arg(path, file.errorString()));
+    stepped(Step::Removed, path);
+    syncFolder(QFileInfo(path).absolutePath());
     return true;
 }

@@ -31,6 +31,20 @@ public:
 
     // Replaces (or creates) target with data.
     static bool write(const QString& target, const QByteArray& data, QString* error = nullptr);
+    // Gives the file `from` the name `to` in the same folder, durably (the folder is flushed
+    // after). Refused when `to` exists: a rename never replaces another file.
+    static bool rename(const QString& from, const QString& to, QString* error = nullptr);
+    // Removes the file at `path` durably; false when it cannot be removed (a missing file
+    // included).
+    static bool remove(const QString& path, QString* error = nullptr);
+
+    // The steps that reach the disk, for tests that count them and see on which thread they
+    // run: a file's bytes flushed, a name given (rename), a folder flushed, a file removed.
+    enum class Step { FileSynced, Renamed, FolderSynced, Removed };
+    // Called on the thread that made the step; installed for every later step, an empty one
+    // removes it. Not to be changed while writes run.
+    using StepWatcher = std::function<void(Step step, const QString& path)>;
+    static void setStepWatcher(StepWatcher watcher);
 
     // How many files this process has replaced so far (each a temporary copy made durable and
     // renamed over its target), from any thread. Tests watch it so that batched writes stay

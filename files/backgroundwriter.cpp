@@ -2,9 +2,12 @@
 
 #include "atomicfile.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QEventLoop>
 #include <QHash>
 #include <QMetaObject>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,7 +20,9 @@
 struct BackgroundWriter::Shared {
     struct Job {
         quint64 id;
-        QString path;
+        Kind kind;
+        QString path; // the file written, removed, or the new name
+        QString from; // a rename's old name
         QByteArray bytes;
     };
     struct Outcome {
@@ -32,6 +37,7 @@ struct BackgroundWriter::Shared {
     std::deque<Job> jobs;
     std::vector<Outcome> outcomes;
     bool running = false; // a job is being written
+    QString runningPath;
     bool leaving = false;
     // Told of each ended job, while the owner lives; set and cleared under the mutex.
     BackgroundWriter* owner = nullptr;
@@ -48,11 +54,24 @@ struct BackgroundWriter::Shared {
             Job job = std::move(jobs.front());
             jobs.pop_front();
             running = true;
+            runningPath = job.path;
             lock.unlock();
             QString error;
-            const bool ok = AtomicFile::write(job.path, job.bytes, &error);
+            bool ok = false;
+            switch (job.kind) {
+            case Kind::Write:
+                ok = AtomicFile::write(job.path, job.bytes, &error);
+                break;
+            case Kind::Rename:
+                ok = AtomicFile::rename(job.from, job.path, &error);
+                break;
+            case Kind::Remove:
+                ok = AtomicFile::remove(job.path, &error);
+                break;
+            }
             lock.lock();
             running = false;
+            runningPath.clear();
             outcomes.push_back({job.id, ok, error});
             finished.notify_all();
             if (owner)
@@ -71,10 +90,11 @@ BackgroundWriter::BackgroundWriter(QObject* parent)
 
 BackgroundWriter::~BackgroundWriter()
 {
-    // A write that did not end within an earlier wait is not waited for twice.
-    if (!waitForIdle(m_stuck ? 0 : kExitWaitMs))
-        qWarning() << "Settings writes still running at exit; their files keep their old or "
-                      "new content, whole";
+    if (!waitForIdle(kExitWaitMs)) {
+        // Each file keeps its old or its new content, whole; which one the disk decides.
+        for (const QString& path : unfinished())
+            qWarning().noquote() << "Not saved, the disk did not answer in time:" << path;
+    }
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     // Posted calls of deliver() still queued go with this object.
     m_shared->owner = nullptr;
@@ -84,30 +104,81 @@ BackgroundWriter::~BackgroundWriter()
 
 void BackgroundWriter::write(const QString& path, const QByteArray& bytes, Done done)
 {
+    add(Kind::Write, path, QString(), bytes, std::move(done));
+}
+
+void BackgroundWriter::rename(const QString& from, const QString& to, Done done)
+{
+    add(Kind::Rename, to, from, QByteArray(), std::move(done));
+}
+
+void BackgroundWriter::remove(const QString& path, Done done)
+{
+    add(Kind::Remove, path, QString(), QByteArray(), std::move(done));
+}
+
+void BackgroundWriter::add(Kind kind, const QString& path, const QString& from,
+                           const QByteArray& bytes, Done done)
+{
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     const quint64 id = m_shared->nextId++;
     m_shared->callbacks.insert(id, std::move(done));
-    m_shared->jobs.push_back({id, path, bytes});
+    m_shared->jobs.push_back({id, kind, path, from, bytes});
     ++m_untold;
     m_shared->wake.notify_all();
 }
 
 bool BackgroundWriter::waitForIdle(int timeoutMs)
 {
+    m_stuck = !waitAndDeliver(timeoutMs);
+    return !m_stuck;
+}
+
+void BackgroundWriter::catchUp(int timeoutMs)
+{
+    waitAndDeliver(timeoutMs);
+}
+
+bool BackgroundWriter::waitAndDeliver(int timeoutMs)
+{
     {
         std::unique_lock<std::mutex> lock(m_shared->mutex);
-        m_shared->finished.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)), [this] {
+        // A write that did not end within an earlier wait is not waited for twice.
+        const int wait = m_stuck && m_shared->outcomes.empty() ? 0 : qMax(0, timeoutMs);
+        m_shared->finished.wait_for(lock, std::chrono::milliseconds(wait), [this] {
             return m_shared->jobs.empty() && !m_shared->running;
         });
     }
     deliver();
-    m_stuck = m_untold > 0;
-    return !m_stuck;
+    return m_untold == 0;
+}
+
+bool BackgroundWriter::writeOut(const std::function<void()>& start,
+                                const std::function<bool()>& unwritten)
+{
+    const QDeadlineTimer deadline(kExitWaitMs);
+    for (int round = 0; round < 2 && unwritten(); ++round) {
+        start();
+        if (!waitForIdle(int(qMax<qint64>(0, deadline.remainingTime()))))
+            break;
+    }
+    return !unwritten();
 }
 
 bool BackgroundWriter::isBusy() const
 {
     return m_untold > 0;
+}
+
+QStringList BackgroundWriter::unfinished() const
+{
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    QStringList paths;
+    if (m_shared->running)
+        paths << m_shared->runningPath;
+    for (const Shared::Job& job : m_shared->jobs)
+        paths << job.path;
+    return paths;
 }
 
 void BackgroundWriter::deliver()
@@ -128,4 +199,23 @@ void BackgroundWriter::deliver()
         if (callbacks.at(int(i)))
             callbacks.at(int(i))(ended[i].ok, ended[i].error);
     }
+    if (!ended.empty())
+        emit delivered();
+}
+
+bool BackgroundWriter::waitWithEvents(const std::function<bool()>& ended, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!ended()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        connect(this, &BackgroundWriter::delivered, &loop, &QEventLoop::quit);
+        QTimer::singleShot(int(qMax<qint64>(1, deadline.remainingTime())), &loop,
+                           &QEventLoop::quit);
+        // Input waits for the operation's end: a second click would otherwise start another
+        // operation inside this one.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -14,14 +15,17 @@
 // in that order. Each write's outcome comes back on the thread that owns the writer: from its
 // event loop, or at once from waitForIdle(), whichever is first; never twice.
 //
-// The destructor waits (at most kExitWaitMs) for the writes asked for; one that is still
-// stuck then (a disk that stopped answering) is left to finish on its own, and its outcome is
-// not told.
+// The destructor waits (at most kExitWaitMs) for the writes asked for; those still not done
+// then (a disk that stopped answering) are left to finish on their own, their outcome is not
+// told, and each file they were for is named in the log as not saved.
 class BackgroundWriter : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int kExitWaitMs = 5000;
+    // How long an operation of the user waits (handling events) for its own write to tell
+    // how it went, before it returns as if done and leaves the outcome to be told later.
+    static constexpr int kCallWaitMs = 2000;
 
     using Done = std::function<void(bool ok, const QString& error)>;
 
@@ -31,17 +35,48 @@ public:
     // Replaces (or creates) `path` with `bytes` off this thread; `done` (may be empty) gets the
     // outcome on this thread.
     void write(const QString& path, const QByteArray& bytes, Done done);
+    // Gives the file `from` the name `to` (AtomicFile::rename), in turn with the writes.
+    void rename(const QString& from, const QString& to, Done done);
+    // Removes the file `path` (AtomicFile::remove), in turn with the writes.
+    void remove(const QString& path, Done done);
 
     // Waits at most timeoutMs for every write asked for so far, then tells the outcomes of
-    // those that ended. True when none is left. Handles no events while it waits.
+    // those that ended. True when none is left. Handles no events while it waits. Once a wait
+    // has run out, later ones do not wait again until a write has ended: a disk that did not
+    // answer for that long is not waited for twice.
     bool waitForIdle(int timeoutMs);
+    // Waits at most timeoutMs for the writes asked for so far and tells the outcomes of those
+    // that ended, so that what already failed is known before something else is told; not
+    // at all after a wait that ran out (see waitForIdle()).
+    void catchUp(int timeoutMs);
+    // Runs the event loop (timers and drawing go on; the user's input waits for the end)
+    // until `ended` says so, looking again after each outcome told, or until timeoutMs have
+    // passed; whether it ended. For an operation that tells its own outcome.
+    bool waitWithEvents(const std::function<bool()>& ended, int timeoutMs);
+    // Writes out what a store holds unwritten: runs `start` (which asks for the writes of
+    // what is not yet on disk) and waits for them, all within kExitWaitMs; a change made
+    // while its file was being written waits for that write, so `start` runs once more when
+    // `unwritten` still says so. True when `unwritten` says nothing is left.
+    bool writeOut(const std::function<void()>& start, const std::function<bool()>& unwritten);
     // Whether a write was asked for and its outcome not yet told.
     bool isBusy() const;
+    // The files of the writes (renames: the new name) not yet ended, in the order asked.
+    QStringList unfinished() const;
+
+signals:
+    // Outcomes were told.
+    void delivered();
 
 private:
     struct Shared;
+    enum class Kind { Write, Rename, Remove };
+    void add(Kind kind, const QString& path, const QString& from, const QByteArray& bytes,
+             Done done);
     // Tells the outcomes of the writes that ended.
     void deliver();
+    // Waits at most timeoutMs for the writes asked for (none after a wait that ran out), then
+    // tells the outcomes of those that ended; whether none is left.
+    bool waitAndDeliver(int timeoutMs);
 
     std::shared_ptr<Shared> m_shared;
     int m_untold = 0;

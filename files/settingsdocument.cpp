@@ -17,6 +17,24 @@ SettingsDocument::SettingsDocument(const QString& path, const QTextCodec* codec)
     }
 }
 
+SettingsDocument::SettingsDocument(const QString& path, const QByteArray& bytes,
+                                   const QTextCodec* codec)
+    : m_path(path), m_codec(codec)
+{
+    m_refusalDetail = SettingsFile::refusalOfText(bytes, m_codec);
+    if (!m_refusalDetail.isEmpty()) {
+        m_refusal = SettingsFile::Refusal::UnsafeValue;
+        return;
+    }
+    m_disk = bytes;
+    m_content = IniText::parse(bytes, m_codec);
+}
+
+QByteArray SettingsDocument::text() const
+{
+    return IniText::serialise(m_content);
+}
+
 bool SettingsDocument::read(QByteArray* bytes)
 {
     bool missing = false;

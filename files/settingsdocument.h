@@ -32,7 +32,14 @@ public:
     // empty and is created by the first sync().
     explicit SettingsDocument(const QString& path, const QTextCodec* codec = nullptr);
 
+    // A document of the file at `path` whose content is `bytes` (checked as the file's would
+    // be), not read from the disk: a new content that is still on its way there.
+    SettingsDocument(const QString& path, const QByteArray& bytes, const QTextCodec* codec);
+
     QString fileName() const { return m_path; }
+    // The text the file gets with every change made so far; what the disk holds meanwhile
+    // is not read again.
+    QByteArray text() const;
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     bool contains(const QString& key) const;

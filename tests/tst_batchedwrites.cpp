@@ -3,8 +3,11 @@
 // written late lands over what an import or reset put in place; leaving the program waits for
 // the writes, but not for ever. And calls from the documents that arrive while another runs
 // its event loop (a device read, a box) do not run inside it.
+#include "apconfigstore.h"
 #include "atomicfile.h"
 #include "backgroundwriter.h"
+#include "connectionstatus.h"
+#include "filewarning.h"
 #include "macrolibrary.h"
 #include "myqquickview.h"
 #include "profilestore.h"
@@ -79,6 +82,71 @@ private:
     QSemaphore m_gate;
 };
 
+// The steps that reach the disk (flushes of files and folders, renames, removals) and the
+// thread that made each.
+class StepWatch
+{
+public:
+    StepWatch()
+    {
+        AtomicFile::setStepWatcher([this](AtomicFile::Step step, const QString&) {
+            QMutexLocker lock(&m_mutex);
+            m_steps.append({step, QThread::currentThread()});
+        });
+    }
+    ~StepWatch() { AtomicFile::setStepWatcher(nullptr); }
+    void clear()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_steps.clear();
+    }
+    int count(std::initializer_list<AtomicFile::Step> kinds, QThread* on = nullptr)
+    {
+        QMutexLocker lock(&m_mutex);
+        int n = 0;
+        for (const auto& s : qAsConst(m_steps))
+            n += std::find(kinds.begin(), kinds.end(), s.first) != kinds.end() &&
+                 (!on || s.second == on);
+        return n;
+    }
+    int fsyncs(QThread* on = nullptr)
+    {
+        return count({AtomicFile::Step::FileSynced, AtomicFile::Step::FolderSynced}, on);
+    }
+    int renames(QThread* on = nullptr) { return count({AtomicFile::Step::Renamed}, on); }
+    int all(QThread* on = nullptr)
+    {
+        return count({AtomicFile::Step::FileSynced, AtomicFile::Step::FolderSynced,
+                      AtomicFile::Step::Renamed, AtomicFile::Step::Removed},
+                     on);
+    }
+
+private:
+    QMutex m_mutex;
+    QList<QPair<AtomicFile::Step, QThread*>> m_steps;
+};
+
+// The program's warnings in the log that name files left unsaved, caught while it lives.
+class UnsavedLog
+{
+public:
+    UnsavedLog() { m_previous = qInstallMessageHandler(&UnsavedLog::handle); }
+    ~UnsavedLog() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type == QtWarningMsg && text.contains(QLatin1String("not saved"), Qt::CaseInsensitive))
+            lines().append(text);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
 // An event loop run inside a call, as a device read runs one while it waits for the answer.
 void waitInNestedLoop()
 {
@@ -93,11 +161,25 @@ class ReenteringDialogs : public ScriptedDialogs
 {
 public:
     std::function<void()> whileOpen;
+    // The titles of the warnings, in the order shown.
+    QStringList told;
     Choice applyDiscardCancel(QWidget* parent, const QString& title, const QString& text) override
     {
         if (whileOpen)
             whileOpen();
         return ScriptedDialogs::applyDiscardCancel(parent, title, text);
+    }
+    QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                         const QString& filter) override
+    {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedDialogs::openFileName(parent, caption, dir, filter);
+    }
+    void warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        told << title;
+        ScriptedDialogs::warning(parent, title, text);
     }
 };
 
@@ -143,6 +225,14 @@ private slots:
     void pageActionWritesEachFileOnce();
     void callsArrivingInsideACallWait_data();
     void callsArrivingInsideACallWait();
+
+    void storeFilesWrittenOffTheWindowThread_data();
+    void storeFilesWrittenOffTheWindowThread();
+    void failuresToldAfterTheCallInOrder_data();
+    void failuresToldAfterTheCallInOrder();
+    void aStalledDiskHoldsABoxOnlyForItsBound();
+    void endingWritesOutOrNamesWhatIsLeft_data();
+    void endingWritesOutOrNamesWhatIsLeft();
 
 private:
     QString slotPath(int i) const
@@ -398,6 +488,14 @@ struct ViewFixture {
         view.reset();
         Dialogs::install(nullptr);
     }
+    // A macro `name` holding one line, on disk.
+    bool addMacro(const QString& name)
+    {
+        run(QStringLiteral("ui_View.renameMacroIniFile(ui_View.createMacroIni(), '%1');"
+                           "ui_View.saveMacroIni('%1', ['A    [Down]'])")
+                .arg(name));
+        return view->macros()->flush() && view->macros()->exists(name);
+    }
     QVariant run(const QString& script)
     {
         QQmlExpression e(view->rootContext(), nullptr, script);
@@ -543,6 +641,279 @@ void TestBatchedWrites::callsArrivingInsideACallWait()
         QTRY_VERIFY(!f.view->profiles()->hasUnwrittenChanges());
         QCOMPARE(readAll(QStringLiteral("modules/setting/p1.bin")), slotBefore);
     }
+}
+
+namespace
+{
+
+// The settings panel's list with `link` as its last entry (the logo's address).
+QString settingsList(const QString& link)
+{
+    QStringList entries{"1", "1", "0", "0", "0", "false", "''", "0"};
+    for (int i = 0; i < 21; ++i)
+        entries << QString::number(i * 10);
+    entries << "2"
+            << "3"
+            << "'" + link + "'";
+    return "[" + entries.join(",") + "]";
+}
+
+const char kImported[] =
+    "[config]\nindex=-1\ntotal=1\nrepeat=4\ndid=-1\n\n[macro]\n0=C    [Down]\n";
+
+} // namespace
+
+void TestBatchedWrites::storeFilesWrittenOffTheWindowThread_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("read");     // read at once, while the disk holds the write
+    QTest::addColumn<QString>("expected"); // what `read` gives, then and once written
+    QTest::addColumn<int>("fsyncs");
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<QString>("file");  // the file the action changes
+    QTest::addColumn<QString>("holds"); // a text it holds once written; empty: it is gone
+
+    QTest::newRow("settings APPLY")
+        << "ui_View.saveApConfig(" + settingsList("https://q7.invalid/new") + ")"
+        << "ui_View.loadApConfig()[31]"
+        << "https://q7.invalid/new" << 2 << 1 << "modules/setting/apConfig.bin"
+        << "q7.invalid/new";
+    QTest::newRow("macro save") << "ui_View.saveMacroIni('M', ['B    [Down]', 'B      [Up]'])"
+                                << "ui_View.loadMacroIni('M').join('|')"
+                                << "B    [Down]|B      [Up]" << 2 << 1 << "modules/macro/M.bin"
+                                << "1=B      [Up]";
+    QTest::newRow("macro assignment") << "ui_View.setMacroIniConfig('M', [3, 2])"
+                                      << "ui_View.loadMacroIniConfig('M').join(',')"
+                                      << "3,2" << 2 << 1 << "modules/macro/M.bin"
+                                      << "repeat=2";
+    QTest::newRow("macro rename") << "ui_View.renameMacroIniFile('M', 'N')"
+                                  << "ui_View.getMacroIniNames().join(',') + ':' + "
+                                     "ui_View.loadMacroIni('N').join('|')"
+                                  << "N.bin:A    [Down]" << 1 << 1 << "modules/macro/N.bin"
+                                  << "0=A    [Down]";
+    QTest::newRow("macro import") << "ui_View.loadMacroIniFromFile('M')"
+                                  << "ui_View.loadMacroIni('M').join('|')"
+                                  << "C    [Down]" << 2 << 1 << "modules/macro/M.bin"
+                                  << "repeat=4";
+    QTest::newRow("new macro") << "ui_View.createMacroIni()"
+                               << "ui_View.getMacroIniNames().join(',')"
+                               << "M.bin,Macro. 001.bin" << 2 << 1 << "modules/macro/Macro. 001.bin"
+                               << "total=0";
+    QTest::newRow("macro delete") << "ui_View.deleteMacroIni('M')"
+                                  << "ui_View.getMacroIniNames().length"
+                                  << "0" << 1 << 0 << "modules/macro/M.bin"
+                                  << "";
+}
+
+// Each action replaces (renames, removes) its file once, durably, off the window's thread;
+// what it changed reads back at once, while the disk still holds the write.
+void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, read);
+    QFETCH(QString, expected);
+    QFETCH(int, fsyncs);
+    QFETCH(int, renames);
+    QFETCH(QString, file);
+    QFETCH(QString, holds);
+    // Both outlive the view, which waits for its writes as it goes.
+    StepWatch steps;
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    for (const QString& macro : f.view->getMacroIniNames())
+        QFile::remove(QStringLiteral("modules/macro/") + macro);
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    QVERIFY(writeText(QStringLiteral("in.mc"), kImported));
+    f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("in.mc"));
+    steps.clear();
+    watch.hold();
+
+    // The window's thread keeps handling events while the disk holds the write, and the
+    // call returns within its bound.
+    QElapsedTimer clock, sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    ticks.start(5);
+    clock.start();
+    sinceTick.start();
+    f.run(action);
+    const qint64 took = clock.elapsed();
+    longestGap = qMax(longestGap, sinceTick.elapsed());
+    ticks.stop();
+    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
+          took, longestGap);
+    QVERIFY2(took < BackgroundWriter::kCallWaitMs + 1000, qPrintable(QString::number(took)));
+    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    QCOMPARE(f.run(read).toString(), expected);
+    watch.release();
+    QVERIFY(f.view->macros()->flush());
+    QVERIFY(f.view->apConfig()->flush());
+    QTest::qWait(50);
+    QCOMPARE(steps.all(QThread::currentThread()), 0);
+    QCOMPARE(steps.fsyncs(), fsyncs);
+    QCOMPARE(steps.renames(), renames);
+    QCOMPARE(f.dialogs.warnings, 0);
+    QCOMPARE(f.run(read).toString(), expected);
+    if (holds.isEmpty())
+        QVERIFY(!QFile::exists(file));
+    else
+        QVERIFY2(readAll(file).contains(holds.toUtf8()), readAll(file).constData());
+}
+
+void TestBatchedWrites::failuresToldAfterTheCallInOrder_data()
+{
+    QTest::addColumn<QString>("call");       // the call the failure meets; empty: none
+    QTest::addColumn<bool>("heardOfInside"); // the failure arrives while the call waits
+    QTest::addColumn<bool>("callTells");     // the call tells something itself
+
+    QTest::newRow("no call open: from the event loop") << "" << true << false;
+    QTest::newRow("inside a question: once the caller has returned to the event loop")
+        << "ui_View.askUnapplied('leave?')" << true << false;
+    QTest::newRow("inside a file dialog: after the call, before what the call tells")
+        << "ui_View.loadMacroIniFromFile('M')" << true << true;
+    QTest::newRow("not yet heard of when the call tells: still told first")
+        << "ui_View.loadMacroIniFromFile('M')" << false << true;
+}
+
+// A write that fails is told once, never inside the code that failed nor inside a call that
+// runs the event loop (a question, a file dialog, as a device read would): before what the
+// call itself tells of, in the order they happened, or, when the call tells nothing, once the
+// code that called it has returned to the event loop.
+void TestBatchedWrites::failuresToldAfterTheCallInOrder()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, heardOfInside);
+    QFETCH(bool, callTells);
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    QSignalSpy failures(f.view->connectionStatus(), &ConnectionStatus::failureToTell);
+    const QString notSaved = ConnectionStatus::message(ConnectionStatus::Failure::NotSaved,
+                                                       QString(), f.view->messageTexts())
+                                 .title;
+    const auto failingSave = [&] {
+        watch.fail(true);
+        if (!heardOfInside) {
+            // The disk holds the write past the save's wait, then fails it while nothing
+            // handles events.
+            watch.hold();
+            QVERIFY(f.view->apConfig()->save({1, 2, 3}));
+            watch.release();
+            return;
+        }
+        f.view->apConfig()->save({1, 2, 3});
+        f.view->macros()->createMacroIni();
+        // Both outcomes arrive while this loop runs; one box tells them.
+        QTRY_COMPARE(failures.count(), 1);
+        QTest::qWait(50);
+    };
+    if (call.isEmpty()) {
+        failingSave();
+        QTRY_COMPARE(f.dialogs.warnings, 1);
+        QTest::qWait(50);
+        QCOMPARE(f.dialogs.told, QStringList{notSaved});
+        QVERIFY(f.dialogs.lastText.contains(QStringLiteral("apConfig.bin")));
+        return;
+    }
+    // The import's dialog answers with a picture, which the import refuses and tells.
+    QVERIFY(writeText(QStringLiteral("picture.mc"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)));
+    f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("picture.mc"));
+    int toldWhileOpen = -1;
+    f.dialogs.whileOpen = [&] {
+        failingSave();
+        toldWhileOpen = f.dialogs.warnings;
+    };
+    f.run(call);
+    QCOMPARE(toldWhileOpen, 0);
+    if (callTells) {
+        QCOMPARE(f.dialogs.told, (QStringList{notSaved, refusalTitle(FileKind::MacroImport)}));
+    } else {
+        QCOMPARE(f.dialogs.warnings, 0);
+        QTRY_COMPARE(f.dialogs.told, QStringList{notSaved});
+    }
+    QTest::qWait(50);
+    QCOMPARE(f.dialogs.warnings, callTells ? 2 : 1);
+}
+
+// What a call tells waits for the writes asked for before it to report first, but on a disk
+// that does not answer not longer than its bound.
+void TestBatchedWrites::aStalledDiskHoldsABoxOnlyForItsBound()
+{
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    QVERIFY(writeText(QStringLiteral("picture.mc"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)));
+    f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("picture.mc"));
+    watch.hold();
+    // Returns once its own wait has run out; the write stays with the disk.
+    QVERIFY(f.view->apConfig()->save({1, 2, 3}));
+    QElapsedTimer clock;
+    clock.start();
+    f.run(QStringLiteral("ui_View.loadMacroIniFromFile('M')"));
+    const qint64 took = clock.elapsed();
+    watch.release();
+    QCOMPARE(f.dialogs.told, QStringList{refusalTitle(FileKind::MacroImport)});
+    QVERIFY2(took < 1500, qPrintable(QString::number(took)));
+    QVERIFY(f.view->apConfig()->flush());
+}
+
+void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft_data()
+{
+    QTest::addColumn<bool>("stalled");
+    QTest::newRow("the disk answers: everything written") << false;
+    QTest::newRow("the disk stalls: the end waits once, and names every file left") << true;
+}
+
+// Leaving the program right after changes to a profile, the configuration and a macro: each
+// file gets what the user set, or, on a disk that stopped answering, the program still ends
+// within the bound and names in the log each file it could not save.
+void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft()
+{
+    QFETCH(bool, stalled);
+    UnsavedLog log;
+    UnsavedLog::lines().clear();
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    if (stalled)
+        watch.hold();
+    f.run(QStringLiteral("ui_View.setCursorSpeed(7);"
+                         "ui_View.saveApConfig(%1);"
+                         "ui_View.saveMacroIni('M', ['E    [Down]'])")
+              .arg(settingsList(QStringLiteral("https://q7.invalid/end"))));
+    if (stalled)
+        QTRY_VERIFY(!watch.threads().isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    f.view.reset();
+    const qint64 waited = clock.elapsed();
+    const QString unsaved = UnsavedLog::lines().join('\n');
+    const auto written = [] {
+        return SettingsDocument(QStringLiteral("modules/setting/p1.bin"))
+                       .value(QStringLiteral("sensor/cursorSpeed_Q7"))
+                       .toInt() == 7 &&
+               readAll(QStringLiteral("modules/setting/apConfig.bin")).contains("q7.invalid/end") &&
+               readAll(QStringLiteral("modules/macro/M.bin")).contains("0=E    [Down]");
+    };
+    if (!stalled) {
+        QVERIFY2(unsaved.isEmpty(), qPrintable(unsaved));
+        QVERIFY(written());
+        return;
+    }
+    watch.release();
+    QVERIFY2(waited >= BackgroundWriter::kExitWaitMs - 100, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < BackgroundWriter::kExitWaitMs + 1500, qPrintable(QString::number(waited)));
+    for (const char* file : {"p1.bin", "apConfig.bin", "M.bin"})
+        QVERIFY2(unsaved.contains(QLatin1String(file)),
+                 qPrintable(QStringLiteral("%1 not named in:\n%2").arg(file, unsaved)));
+    // The writes left behind end, each file whole, before the folder goes.
+    QTRY_VERIFY(written());
 }
 
 QTEST_MAIN(TestBatchedWrites)

@@ -9,8 +9,9 @@
 #include <QQmlEngine>
 #include <QtQuickTest>
 
-// How many times as fast as the real clock the animations run.
-constexpr qreal kAnimationRate = 4;
+// How many times as fast as the real clock the animations run: a slide of the pages
+// (400 ms) is over within a frame or two.
+constexpr qreal kAnimationRate = 50;
 
 class Setup : public QObject
 {

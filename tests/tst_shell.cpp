@@ -34,6 +34,9 @@ class TestShell : public QObject
     QString m_oldDir;
     VirtualMouse m_mouse;
 
+    // The check delay of tests that wait for a check to come, not for its bound.
+    static constexpr int kShortDelayMs = 50;
+
     // A host window on the recording document, on a mouse that is not plugged in.
     std::unique_ptr<Widget> makeWidget(const QUrl& source = testDocument("viewhost"))
     {
@@ -218,6 +221,8 @@ private slots:
     void aDeviceChangeWhileHiddenStillSchedulesACheck()
     {
         auto w = makeWidget();
+        // What is tested is that the check comes, not its delay (see the burst above).
+        w->pollTimer.setInterval(kShortDelayMs);
         QVERIFY(!w->isVisible());
         QSignalSpy checks(w.get(), &Widget::deviceChecked);
         w->onDeviceChange();
@@ -279,6 +284,7 @@ private slots:
     void aCheckWaitsForTheExchangeInFlight()
     {
         auto w = makeWidget();
+        w->pollTimer.setInterval(kShortDelayMs);
         QSignalSpy checks(w.get(), &Widget::deviceChecked);
         w->hid.transportIdle = false;
         w->checkDevice();
@@ -292,12 +298,13 @@ private slots:
     void withoutAMouseTheCheckRepeats()
     {
         auto w = makeWidget();
+        w->retryTimer.setInterval(kShortDelayMs);
         QSignalSpy checks(w.get(), &Widget::deviceChecked);
         w->checkDevice();
         QVERIFY(!deviceConnected);
         QVERIFY(w->retryTimer.isActive());
         m_mouse.setPresent(true);
-        QTRY_VERIFY_WITH_TIMEOUT(deviceConnected, Widget::kRetryDelayMs + 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(deviceConnected, w->retryTimer.interval() + 1500);
         m_mouse.setPresent(false);
         QCOMPARE(checks.count(), 2);
         QVERIFY(!w->retryTimer.isActive());

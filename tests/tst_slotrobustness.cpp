@@ -155,12 +155,16 @@ class TestSlotRobustness : public QObject
                dir == QLatin1String("app/modules/setting");
     }
 
-    QString newFilesOutsideFolders(const QSet<QString>& before) const
+    // `now` is set to the tree as it is after the call.
+    QString newFilesOutsideFolders(const QSet<QString>& before, QSet<QString>* now = nullptr) const
     {
+        const QSet<QString> after = treeOf(m_outer.path());
         QStringList bad;
-        for (const QString& path : treeOf(m_outer.path()))
+        for (const QString& path : after)
             if (!before.contains(path) && !isWritableFolder(path))
                 bad.append(path);
+        if (now)
+            *now = after;
         return bad.join(", ");
     }
 
@@ -192,19 +196,26 @@ class TestSlotRobustness : public QObject
     }
 
     // A macro assigned to the first button, with more lines than a device slot holds, so
-    // saving it re-sends it and the encoder has to cut it.
+    // saving it re-sends it and the encoder has to cut it. Written again only when a slot
+    // changed or removed it (most leave it alone, and it is put back thousands of times).
     bool writeStoredMacro() const
     {
-        QFile f(m_app + "/modules/macro/" + kMacro + ".bin");
+        static const QByteArray text = [] {
+            QByteArray t = "[config]\nindex=0\nrepeat=65535\ndid=1\ntotal=3000\n[macro]\n";
+            for (int i = 0; i < 3000; ++i) {
+                static const char* const kLines[] = {"A    [Down]",     "A      [Up]",
+                                                     "99999   [Delay]", "-5   [Delay]",
+                                                     "1300   [Delay]",  "?????"};
+                t += QByteArray::number(i) + "=\"" + kLines[i % 6] + "\"\n";
+            }
+            return t;
+        }();
+        const QString path = m_app + "/modules/macro/" + kMacro + ".bin";
+        if (readFile(path) == text)
+            return true;
+        QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        QByteArray text = "[config]\nindex=0\nrepeat=65535\ndid=1\ntotal=3000\n[macro]\n";
-        for (int i = 0; i < 3000; ++i) {
-            static const char* const kLines[] = {"A    [Down]",     "A      [Up]",
-                                                 "99999   [Delay]", "-5   [Delay]",
-                                                 "1300   [Delay]",  "?????"};
-            text += QByteArray::number(i) + "=\"" + kLines[i % 6] + "\"\n";
-        }
         return f.write(text) == text.size();
     }
 
@@ -307,13 +318,15 @@ private slots:
         m_dialogs.warnings = 0;
 
         const QMetaObject& mo = myQQuickView::staticMetaObject;
+        // The tree after one call is the tree before the next: putting the stored macro back
+        // only writes in the macro folder, which the check leaves out.
+        QSet<QString> before = treeOf(m_outer.path());
         for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
             const QMetaMethod m = mo.method(i);
             if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Public)
                 continue;
             // Slots before this one may have renamed, deleted or rewritten it.
             QVERIFY(writeStoredMacro());
-            const QSet<QString> before = treeOf(m_outer.path());
             QElapsedTimer t;
             t.start();
             QVERIFY2(call(m, value, number), m.methodSignature().constData());
@@ -322,7 +335,7 @@ private slots:
             const qint64 took = t.elapsed();
             QVERIFY2(took < kCallBoundMs,
                      qPrintable(m.methodSignature() + " took " + QByteArray::number(took)));
-            const QString escaped = newFilesOutsideFolders(before);
+            const QString escaped = newFilesOutsideFolders(before, &before);
             QVERIFY2(escaped.isEmpty(), qPrintable(m.methodSignature() + " created " + escaped));
         }
         // The stored macro reached the encoder, which had to cut it (and said so): the row

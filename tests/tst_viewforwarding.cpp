@@ -180,7 +180,9 @@ QStringList observe(Fixture& f, const QVariant& result)
         for (const QString& key : s->allKeys())
             o << QStringLiteral("p%1 %2 = %3").arg(i + 1).arg(key, describe(s->value(key)));
     }
-    v.apConfig()->settings()->sync();
+    // The files as the calls left them: the writes still on their way end first.
+    v.apConfig()->flush();
+    v.macros()->flush();
     o << "apconfig " + describe(v.apConfig()->load());
 
     o << QStringLiteral("sounds %1").arg(v.sounds()->isEnabled());

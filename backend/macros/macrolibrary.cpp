@@ -8,30 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <algorithm>
 
 namespace
 {
 
 const QString kExtension = QStringLiteral(".bin");
-
-// The settings of one macro file, read only when the file passes the checks of what the
-// program reads; otherwise reads give the defaults and writes fail. All changes of one
-// operation are written together, as one replacement of the file.
-class MacroFile : public SettingsDocument
-{
-public:
-    explicit MacroFile(const QString& path) : SettingsDocument(path) {}
-    // Writes what is pending; whether the file now holds it.
-    bool commit()
-    {
-        QString error;
-        if (sync(&error))
-            return true;
-        qWarning().noquote() << "Macro not saved:" << error;
-        return false;
-    }
-};
 
 // A count read from a file, within 0...limit.
 int boundedCount(const QVariant& stored, int limit)
@@ -46,6 +29,113 @@ int boundedCount(const QVariant& stored, int limit)
 MacroLibrary::MacroLibrary(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder)
 {
+}
+
+void MacroLibrary::setWriter(BackgroundWriter* writer)
+{
+    flush();
+    m_writer = writer;
+}
+
+bool MacroLibrary::flush()
+{
+    if (!m_writer || m_pending.isEmpty())
+        return true;
+    m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
+        qWarning().noquote() << "Macro file not changed yet:" << it.key();
+    return m_pending.isEmpty();
+}
+
+bool MacroLibrary::fileExists(const QString& path) const
+{
+    const auto it = m_pending.constFind(path);
+    if (it == m_pending.cend())
+        return QFileInfo(path).isFile();
+    return it->state != Pending::Removed;
+}
+
+std::unique_ptr<SettingsDocument> MacroLibrary::open(const QString& path) const
+{
+    // Read only when the file passes the checks of what the program reads; otherwise reads
+    // give the defaults and writes fail.
+    const auto it = m_pending.constFind(path);
+    if (it == m_pending.cend())
+        return std::make_unique<SettingsDocument>(path);
+    if (it->state == Pending::Bytes)
+        return std::make_unique<SettingsDocument>(path, it->bytes, nullptr);
+    QByteArray bytes;
+    if (it->state == Pending::SameAs) {
+        // Through the checks the file would pass.
+        QString why;
+        if (!SettingsFile::readChecked(it->sameAs, &bytes, &why))
+            qWarning().noquote() << "Macro file renamed a moment ago unreadable:" << why;
+    }
+    return std::make_unique<SettingsDocument>(path, bytes, nullptr);
+}
+
+// All changes of one operation are written together, as one replacement of the file. A
+// failure is told through writeFailed().
+bool MacroLibrary::commit(SettingsDocument& file)
+{
+    QString error;
+    if (!m_writer) {
+        if (file.sync(&error))
+            return true;
+        qWarning().noquote() << "Macro not saved:" << error;
+        emit writeFailed(file.fileName());
+        return false;
+    }
+    if (!file.hasPendingChanges())
+        return true;
+    if (file.refusal() != SettingsFile::Refusal::None) {
+        qWarning().noquote() << "Macro not saved:" << file.refusalDetail();
+        emit writeFailed(file.fileName());
+        return false;
+    }
+    const QString path = file.fileName();
+    const QByteArray bytes = file.text();
+    Pending& p = m_pending[path];
+    p.state = Pending::Bytes;
+    p.bytes = bytes;
+    p.sameAs.clear();
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->write(path, bytes, track({path}, path, outcome));
+    return await(outcome);
+}
+
+BackgroundWriter::Done MacroLibrary::track(const QStringList& paths, const QString& told,
+                                           const std::shared_ptr<Outcome>& outcome)
+{
+    for (const QString& path : paths)
+        ++m_pending[path].jobs;
+    return
+        [self = QPointer<MacroLibrary>(this), paths, told, outcome](bool ok, const QString& why) {
+            outcome->ended = true;
+            outcome->ok = ok;
+            if (!self)
+                return;
+            // Once the last job on a file has ended, the disk says what it holds.
+            for (const QString& path : paths) {
+                const auto it = self->m_pending.find(path);
+                if (it != self->m_pending.end() && --it->jobs <= 0)
+                    self->m_pending.erase(it);
+            }
+            if (ok)
+                return;
+            qWarning().noquote() << "Macro file not changed:" << why;
+            if (!outcome->callerTells)
+                emit self->writeFailed(told);
+            else if (!outcome->waiting)
+                emit self->importFailed(told);
+        };
+}
+
+bool MacroLibrary::await(const std::shared_ptr<Outcome>& outcome)
+{
+    m_writer->waitWithEvents([outcome] { return outcome->ended; }, BackgroundWriter::kCallWaitMs);
+    outcome->waiting = false;
+    return !outcome->ended || outcome->ok;
 }
 
 uint MacroLibrary::deviceId() const
@@ -83,7 +173,7 @@ QString MacroLibrary::filePath(const QString& name) const
 bool MacroLibrary::exists(const QString& name) const
 {
     const QString path = filePath(name);
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && fileExists(path);
 }
 
 QString MacroLibrary::macroName(int n)
@@ -105,27 +195,42 @@ QStringList MacroLibrary::getMacroIniNames() const
         if (isSafeName(file.left(file.size() - kExtension.size())))
             names.append(file);
     }
+    if (m_pending.isEmpty())
+        return names;
+    // Files created, renamed or removed a moment ago, as they will be.
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        const QString file = QFileInfo(it.key()).fileName();
+        names.removeAll(file);
+        if (it->state != Pending::Removed)
+            names.append(file);
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     return names;
 }
 
 QVariant MacroLibrary::createMacroIni()
 {
     int n = 1;
-    while (QFileInfo::exists(filePath(macroName(n))))
+    // Any entry takes a name (a folder too); a removal asked for frees it, as the writer
+    // removes before it writes what is asked later.
+    const auto taken = [this](const QString& path) {
+        const auto it = m_pending.constFind(path);
+        return it != m_pending.cend() ? it->state != Pending::Removed : QFileInfo::exists(path);
+    };
+    while (taken(filePath(macroName(n))))
         ++n;
     const QString name = macroName(n);
     QDir().mkpath(m_folder);
-    {
-        MacroFile file(filePath(name));
-        file.setValue(QStringLiteral("config/index"), -1);
-        file.setValue(QStringLiteral("config/total"), 0);
-        file.setValue(QStringLiteral("config/repeat"), 1);
-        file.setValue(QStringLiteral("config/did"), -1);
-        if (!file.commit()) {
-            emit writeFailed(file.fileName());
-            return QString();
-        }
-    }
+    SettingsDocument file(filePath(name), QByteArray(), nullptr);
+    file.setValue(QStringLiteral("config/index"), -1);
+    file.setValue(QStringLiteral("config/total"), 0);
+    file.setValue(QStringLiteral("config/repeat"), 1);
+    file.setValue(QStringLiteral("config/did"), -1);
+    if (!commit(file))
+        return QString();
     return name;
 }
 
@@ -134,7 +239,13 @@ QVariant MacroLibrary::deleteMacroIni(const QVariant& name)
     const QString n = name.toString();
     if (!exists(n))
         return false;
-    return QFile::remove(filePath(n));
+    if (!m_writer)
+        return QFile::remove(filePath(n));
+    const QString path = filePath(n);
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->remove(path, track({path}, path, outcome));
+    m_pending[path].state = Pending::Removed;
+    return await(outcome);
 }
 
 bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& newName,
@@ -148,8 +259,31 @@ bool MacroLibrary::renameMacroIniFile(const QVariant& oldName, const QVariant& n
         return false;
     if (!exists(from))
         return false;
-    // QFile::rename refuses an existing target, so a rename onto another macro keeps both.
-    return QFile::rename(filePath(from), filePath(to));
+    if (!m_writer) {
+        // QFile::rename refuses an existing target, so a rename onto another macro keeps both.
+        return QFile::rename(filePath(from), filePath(to));
+    }
+    const QString source = filePath(from);
+    const QString target = filePath(to);
+    // A removal of the new name asked for before comes first in the writer's turn.
+    if (exists(to))
+        return false;
+    // The new name reads what the old one held: its content on the way to the disk, or the
+    // file that is renamed.
+    const auto renamed = m_pending.constFind(source);
+    Pending moved;
+    if (renamed != m_pending.cend()) {
+        moved = *renamed;
+    } else {
+        moved.state = Pending::SameAs;
+        moved.sameAs = source;
+    }
+    moved.jobs = m_pending.value(target).jobs;
+    m_pending.insert(target, moved);
+    const auto outcome = std::make_shared<Outcome>();
+    m_writer->rename(source, target, track({source, target}, target, outcome));
+    m_pending[source].state = Pending::Removed;
+    return await(outcome);
 }
 
 QStringList MacroLibrary::loadMacroIni(const QVariant& name, SettingsFile::Refusal* why) const
@@ -161,7 +295,8 @@ QStringList MacroLibrary::loadMacroIni(const QVariant& name, SettingsFile::Refus
     if (!exists(n))
         return lines;
     // Checked and parsed from the same bytes.
-    const MacroFile file(filePath(n));
+    const std::unique_ptr<SettingsDocument> opened = open(filePath(n));
+    const SettingsDocument& file = *opened;
     if (file.refusal() != SettingsFile::Refusal::None) {
         qWarning().noquote() << "loadMacroIni:" << file.refusalDetail();
         if (why)
@@ -203,20 +338,19 @@ QVariant MacroLibrary::saveMacroIni(const QVariant& name, const QStringList& mac
     }
     int index = -1;
     {
-        MacroFile file(filePath(n));
-        file.remove(QStringLiteral("macro"));
-        file.setValue(QStringLiteral("config/total"), macros.size());
+        const std::unique_ptr<SettingsDocument> file = open(filePath(n));
+        file->remove(QStringLiteral("macro"));
+        file->setValue(QStringLiteral("config/total"), macros.size());
         for (int i = 0; i < macros.size(); ++i)
-            file.setValue(QStringLiteral("macro/") + QString::number(i), macros.at(i));
-        index = file.value(QStringLiteral("config/index"), -1).toInt();
-        // Lines that did not reach the disk are not saved: say so, and do not re-send the
-        // old ones as if they were the new.
-        if (!file.commit()) {
-            emit writeFailed(file.fileName());
+            file->setValue(QStringLiteral("macro/") + QString::number(i), macros.at(i));
+        index = file->value(QStringLiteral("config/index"), -1).toInt();
+        // Lines that could not be written are not saved: say so, and do not re-send the old
+        // ones as if they were the new.
+        if (!commit(*file))
             return false;
-        }
     }
-    // The device gets the new lines only after they are on disk: the re-send reads the file.
+    // The device gets the new lines once they are written, or on their way to the disk in
+    // the writer's turn: the re-send reads what the library holds.
     std::optional<ResendTarget> target;
     if (index >= 0) {
         const uint did = deviceId();
@@ -242,11 +376,11 @@ QVariantList MacroLibrary::loadMacroIniConfig(const QVariant& name) const
     const QString n = name.toString();
     if (!exists(n))
         return {};
-    MacroFile file(filePath(n));
-    const int did = file.value(QStringLiteral("config/did"), -1).toInt();
-    const int repeat = file.value(QStringLiteral("config/repeat"), 1).toInt();
+    const std::unique_ptr<SettingsDocument> file = open(filePath(n));
+    const int did = file->value(QStringLiteral("config/did"), -1).toInt();
+    const int repeat = file->value(QStringLiteral("config/repeat"), 1).toInt();
     const int index = did >= 0 && uint(did) == deviceId()
-                          ? file.value(QStringLiteral("config/index"), -1).toInt()
+                          ? file->value(QStringLiteral("config/index"), -1).toInt()
                           : -1;
     return {index, repeat};
 }
@@ -257,14 +391,11 @@ bool MacroLibrary::setMacroIniConfig(const QVariant& name, const QVariantList& c
     // Both values are needed; a short list would otherwise write half an assignment.
     if (config.size() < 2 || !exists(n))
         return false;
-    MacroFile file(filePath(n));
-    file.setValue(QStringLiteral("config/index"), config.at(0).toInt());
-    file.setValue(QStringLiteral("config/repeat"), config.at(1).toInt());
-    file.setValue(QStringLiteral("config/did"), int(deviceId()));
-    if (file.commit())
-        return true;
-    emit writeFailed(file.fileName());
-    return false;
+    const std::unique_ptr<SettingsDocument> file = open(filePath(n));
+    file->setValue(QStringLiteral("config/index"), config.at(0).toInt());
+    file->setValue(QStringLiteral("config/repeat"), config.at(1).toInt());
+    file->setValue(QStringLiteral("config/did"), int(deviceId()));
+    return commit(*file);
 }
 
 quint16 MacroLibrary::storedRepeat(const QVariant& name) const
@@ -272,8 +403,7 @@ quint16 MacroLibrary::storedRepeat(const QVariant& name) const
     const QString n = name.toString();
     if (!exists(n))
         return 1;
-    MacroFile file(filePath(n));
-    return quint16(file.value(QStringLiteral("config/repeat"), 1).toUInt() & 0xFFFF);
+    return quint16(open(filePath(n))->value(QStringLiteral("config/repeat"), 1).toUInt() & 0xFFFF);
 }
 
 bool MacroLibrary::importFrom(const QVariant& name, const QString& source,
@@ -298,6 +428,19 @@ bool MacroLibrary::importFrom(const QVariant& name, const QString& source,
         return false;
     }
     // The macro keeps its old file until the new copy is complete.
+    if (m_writer) {
+        const QString path = filePath(n);
+        Pending& p = m_pending[path];
+        p.state = Pending::Bytes;
+        p.bytes = content;
+        const auto outcome = std::make_shared<Outcome>();
+        outcome->callerTells = true;
+        m_writer->write(path, content, track({path}, path, outcome));
+        if (await(outcome))
+            return true;
+        *failedPath = path;
+        return false;
+    }
     if (!AtomicFile::write(filePath(n), content, &error)) {
         qWarning().noquote() << "loadMacroIniFromFile:" << error;
         *failedPath = filePath(n);
@@ -317,8 +460,14 @@ bool MacroLibrary::exportTo(const QVariant& name, const QString& target, Setting
         return false;
     }
     QString error;
+    // The macro as the operations asked for so far leave it.
+    const auto it = m_pending.constFind(filePath(n));
+    const bool copied = it != m_pending.cend() && it->state == Pending::Bytes
+                            ? AtomicFile::write(target, it->bytes, &error)
+                            : AtomicFile::copy(it != m_pending.cend() ? it->sameAs : filePath(n),
+                                               target, SettingsFile::kMaxFileSize, &error);
     // A file already at the target keeps its content unless the copy completes.
-    if (!AtomicFile::copy(filePath(n), target, SettingsFile::kMaxFileSize, &error)) {
+    if (!copied) {
         qWarning().noquote() << "saveMacroIniToFile:" << error;
         return false;
     }

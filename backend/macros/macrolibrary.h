@@ -1,14 +1,19 @@
 #pragma once
 
+#include "backgroundwriter.h"
 #include "filewarning.h"
 #include "settingsfile.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class SettingsDocument;
 
 // The user's macros: one INI file "<name>.bin" per macro in one folder. A file holds the
 // macro lines under [macro] and, under [config], the device slot the macro is assigned to,
@@ -53,6 +58,18 @@ public:
     void setKeyboardResend(Resend resend) { m_resendKeyboard = std::move(resend); }
     // Texts of the file warning, shown for a macro file that cannot be read safely.
     void setMessages(MessageTexts messages) { m_messages = std::move(messages); }
+    // Files are written, renamed and removed through `writer`, off this thread and in the
+    // order asked for (not owned; it must outlive the library). An operation waits for its
+    // write with the event loop running (as a device read waits for its answer), at most
+    // BackgroundWriter::kCallWaitMs, so its result says how the write went; on a disk that does not
+    // answer in that time it returns as if done, every operation sees the change meanwhile, and a
+    // failure that comes later is told through writeFailed() (an import's through
+    // importFailed()). A failed change leaves the file as it was. Without a writer each
+    // operation changes the files on this thread.
+    void setWriter(BackgroundWriter* writer);
+    // Waits (at most BackgroundWriter::kExitWaitMs) until the files hold what was asked for;
+    // true when they do.
+    bool flush();
 
     // Whether a name can be used as a macro file name: not empty, no separator or control
     // character, at most kMaxNameBytes in UTF-8, and the same text again after UTF-8 (a lone
@@ -110,8 +127,41 @@ signals:
     // A macro file could not be written (a full disk, a read-only folder); it keeps its old
     // content.
     void writeFailed(const QString& path);
+    // An import asked of the writer could not replace this macro file, which keeps its
+    // content.
+    void importFailed(const QString& path);
 
 private:
+    // A change of a file asked of the writer and not yet done: what reads see meanwhile.
+    struct Pending {
+        enum State { Bytes, SameAs, Removed } state = Bytes;
+        QByteArray bytes; // Bytes: the new content
+        QString sameAs;   // SameAs: the file on disk that holds the content (a rename's source)
+        int jobs = 0;     // writer jobs on this file not yet ended
+    };
+    // The settings of a macro file as the operations asked for so far leave it.
+    std::unique_ptr<SettingsDocument> open(const QString& path) const;
+    // Writes what `file` holds pending; false, told through writeFailed(), when it could not
+    // be written or the file on disk is refused.
+    bool commit(SettingsDocument& file);
+    // How a writer job went, for the operation that asked for it.
+    struct Outcome {
+        bool waiting = true; // the operation still waits for it
+        bool ended = false;
+        bool ok = false;
+        bool callerTells = false; // an import: the operation tells a failure it waited for
+    };
+    // Bookkeeping of one writer job on `paths`; a failure is told about `told` through
+    // writeFailed() (an import's that came after its wait through importFailed()).
+    BackgroundWriter::Done track(const QStringList& paths, const QString& told,
+                                 const std::shared_ptr<Outcome>& outcome);
+    // Waits at most BackgroundWriter::kCallWaitMs, with the event loop running, for a job's
+    // outcome; false when it failed, true when it was done or is still on its way.
+    bool await(const std::shared_ptr<Outcome>& outcome);
+    bool fileExists(const QString& path) const;
+
+    BackgroundWriter* m_writer = nullptr;
+    QHash<QString, Pending> m_pending;
     QString m_folder;
     std::function<uint()> m_deviceId;
     Resend m_resendMouse;

@@ -2,8 +2,11 @@
 #include "uitext.h"
 
 #include "dialogs.h"
+#include "tellqueue.h"
 
 #include <QDir>
+#include <QPointer>
+#include <QWidget>
 
 namespace
 {
@@ -100,5 +103,7 @@ QString refusalText(FileKind kind, SettingsFile::Refusal why, const QString& pat
 
 void showRefusal(QWidget* parent, FileKind kind, SettingsFile::Refusal why, const QString& path)
 {
-    Dialogs::instance().warning(parent, refusalTitle(kind), refusalText(kind, why, path));
+    TellQueue::tell([parent = QPointer<QWidget>(parent), kind, why, path] {
+        Dialogs::instance().warning(parent, refusalTitle(kind), refusalText(kind, why, path));
+    });
 }

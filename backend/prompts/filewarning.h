@@ -33,5 +33,5 @@ enum class FileKind {
 // written.
 QString refusalTitle(FileKind kind);
 QString refusalText(FileKind kind, SettingsFile::Refusal why, const QString& path);
-// Shows that warning.
+// Tells that warning (TellQueue::tell: now, or after the operation under way).
 void showRefusal(QWidget* parent, FileKind kind, SettingsFile::Refusal why, const QString& path);

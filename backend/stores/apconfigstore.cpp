@@ -1,13 +1,17 @@
 #include "apconfigstore.h"
 
 #include "atomicfile.h"
+#include "backgroundwriter.h"
 #include "settingsdocument.h"
 #include "settingsfile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -63,7 +67,63 @@ ApConfigStore::ApConfigStore(const QString& settingFolder, const QString& imageF
 
 ApConfigStore::~ApConfigStore()
 {
+    flush();
     delete m_settings;
+}
+
+void ApConfigStore::setWriter(BackgroundWriter* writer)
+{
+    if (writer == m_writer)
+        return;
+    flush();
+    m_writer = writer;
+    if (m_writer && QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+                &ApConfigStore::flush, Qt::UniqueConnection);
+}
+
+bool ApConfigStore::hasUnwrittenChanges() const
+{
+    return m_settings->hasPendingChanges() || m_settings->isWriting();
+}
+
+bool ApConfigStore::flush()
+{
+    if (!m_writer) {
+        QString error;
+        if (m_settings->sync(&error))
+            return true;
+        qWarning().noquote() << "saveApConfig:" << error;
+        emit writeFailed(m_settings->fileName());
+        return false;
+    }
+    if (m_writer->writeOut([this] { startWrite({}); }, [this] { return hasUnwrittenChanges(); }))
+        return true;
+    qWarning().noquote() << "Configuration not saved yet:" << m_settings->fileName();
+    return false;
+}
+
+SettingsDocument::Start ApConfigStore::startWrite(const std::function<void(bool ok)>& told)
+{
+    const QString path = m_settings->fileName();
+    QString error;
+    // The document drops the outcome when reset() has replaced it meanwhile.
+    const auto done = [this, path, told](bool ok, const QString& why) {
+        if (told)
+            told(ok);
+        if (!ok) {
+            qWarning().noquote() << "saveApConfig:" << why;
+            emit writeFailed(path);
+        } else if (m_settings->hasPendingChanges()) {
+            startWrite({});
+        }
+    };
+    const SettingsDocument::Start start = m_settings->syncInBackground(*m_writer, done, &error);
+    if (start == SettingsDocument::Start::Refused) {
+        qWarning().noquote() << "saveApConfig:" << error;
+        emit writeFailed(path);
+    }
+    return start;
 }
 
 QString ApConfigStore::filePath() const
@@ -91,12 +151,26 @@ bool ApConfigStore::save(const QVariantList& values)
     for (int i = 0; i < values.size(); ++i)
         m_settings->setValue(QStringLiteral("common/") + QString::number(i), values.at(i));
     // The whole list is one write: the old file stays as it was unless all of it is saved.
-    QString error;
-    if (m_settings->sync(&error))
+    if (!m_writer)
+        return flush();
+    // The call waits for its write with the event loop running, so its result says how the
+    // write went. One write of the file at a time: one under way ends first.
+    const int waitMs = BackgroundWriter::kCallWaitMs;
+    m_writer->waitWithEvents([this] { return !m_settings->isWriting(); }, waitMs);
+    // Behind a write the disk has not finished: that write's end starts this one.
+    if (m_settings->isWriting())
         return true;
-    qWarning().noquote() << "saveApConfig:" << error;
-    emit writeFailed(m_settings->fileName());
-    return false;
+    const auto outcome = std::make_shared<std::optional<bool>>();
+    switch (startWrite([outcome](bool ok) { *outcome = ok; })) {
+    case SettingsDocument::Start::Refused:
+        return false;
+    case SettingsDocument::Start::Started:
+        m_writer->waitWithEvents([outcome] { return outcome->has_value(); }, waitMs);
+        return !outcome->has_value() || **outcome;
+    default:
+        // Nothing left: the end of the write under way has carried the list.
+        return true;
+    }
 }
 
 QVariantList ApConfigStore::load() const
@@ -131,6 +205,14 @@ bool ApConfigStore::reset(QString* error, QString* failedPath, SettingsFile::Ref
     w = SettingsFile::readChecked(factoryFilePath(), &factory, &e, nullptr, nullptr);
     if (w != SettingsFile::Refusal::None) {
         f = factoryFilePath();
+        return false;
+    }
+    // A write of the old settings under way ends first, so it cannot land over the copy.
+    if (m_settings->isWriting() && m_writer)
+        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    if (m_settings->isWriting()) {
+        e = QStringLiteral("%1: an earlier write has not ended").arg(filePath());
+        f = filePath();
         return false;
     }
     if (!AtomicFile::write(filePath(), factory, &e)) {

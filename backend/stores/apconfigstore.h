@@ -7,6 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <functional>
+
+class BackgroundWriter;
 
 // The program's own settings: "apConfig.bin" in the settings folder, with the factory copy
 // "apConfigD.bin" used by reset. The global settings page keeps its values as one ordered
@@ -34,8 +37,20 @@ public:
     // once. Entries an older, longer list left behind stay in the file but are no longer
     // read. A list the configuration cannot hold (more than kMaxEntries entries, an entry
     // that is a list or map, or text longer than kMaxEntryChars) writes nothing. False when
-    // refused or when the file could not be written.
+    // refused or when the file could not be written. With a writer (setWriter()) the file is
+    // replaced off this thread while the call runs the event loop, at most
+    // BackgroundWriter::kCallWaitMs; on a disk that does not answer in that time the call
+    // returns true, and a failure that comes later is told through writeFailed(). Reads give
+    // the list at once; after a failure it is kept for the next write.
     bool save(const QVariantList& values);
+    // Writes through `writer` off this thread (not owned; it must outlive the store), or, with
+    // none, on this thread at once. Pending changes are written out when the application
+    // is about to quit.
+    void setWriter(BackgroundWriter* writer);
+    // Writes what is not yet on disk and waits for it (see ProfileStore::flush()). True when
+    // the file holds everything.
+    bool flush();
+    bool hasUnwrittenChanges() const;
     // Entries 0..total-1 (at most kMaxEntries); a missing entry reads as the integer 0.
     QVariantList load() const;
     // The same list from the factory copy apConfigD.bin, read only; empty when there is none
@@ -67,6 +82,12 @@ signals:
     void writeFailed(const QString& path);
 
 private:
+    // Starts the write of what is pending, unless one is under way (its end starts the next);
+    // `told` (may be empty) gets the outcome of the write it started. A file on disk that is
+    // refused is told through writeFailed().
+    SettingsDocument::Start startWrite(const std::function<void(bool ok)>& told);
+
+    BackgroundWriter* m_writer = nullptr;
     QString m_settingFolder;
     QString m_imageFolder;
     SettingsDocument* m_settings = nullptr;

@@ -5,6 +5,7 @@
 #include "settingsfile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -92,17 +93,20 @@ bool ProfileStore::setValue(const QString& key, const QVariant& value)
     return false;
 }
 
-void ProfileStore::setBatchedWrites(bool on)
+void ProfileStore::setBatchedWrites(bool on, BackgroundWriter* shared)
 {
     if (on == batchedWrites())
         return;
     if (!on) {
         flush();
-        delete m_writer;
+        if (m_ownsWriter)
+            delete m_writer;
         m_writer = nullptr;
+        m_ownsWriter = false;
         return;
     }
-    m_writer = new BackgroundWriter(this);
+    m_ownsWriter = !shared;
+    m_writer = shared ? shared : new BackgroundWriter(this);
     // Before the objects go: pending changes are written while the program can still tell.
     if (QCoreApplication::instance())
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
@@ -170,22 +174,24 @@ bool ProfileStore::hasUnwrittenChanges() const
 
 bool ProfileStore::flush()
 {
-    if (m_writer)
-        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
     bool ok = true;
-    for (SettingsDocument* settings : qAsConst(m_slots)) {
-        if (settings->isWriting()) {
-            // Its disk does not answer; waiting again would only double the wait.
-            qWarning().noquote() << "Profile still being written:" << settings->fileName();
-            ok = false;
-            continue;
+    if (!m_writer) {
+        for (SettingsDocument* settings : qAsConst(m_slots)) {
+            QString error;
+            if (!settings->sync(&error)) {
+                qWarning().noquote() << "Profile not saved:" << error;
+                emit writeFailed(settings->fileName());
+                ok = false;
+            }
         }
-        if (!settings->hasPendingChanges())
-            continue;
-        QString error;
-        if (!settings->sync(&error)) {
-            qWarning().noquote() << "Profile not saved:" << error;
-            emit writeFailed(settings->fileName());
+        return ok;
+    }
+    // Nothing is written on this thread: a disk that stopped answering would hold the window
+    // (and the program's end) for good.
+    m_writer->writeOut([this] { writeBatch(); }, [this] { return hasUnwrittenChanges(); });
+    for (SettingsDocument* settings : qAsConst(m_slots)) {
+        if (settings->isWriting() || settings->hasPendingChanges()) {
+            qWarning().noquote() << "Profile not saved yet:" << settings->fileName();
             ok = false;
         }
     }
@@ -281,7 +287,10 @@ bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* er
         return false;
     }
     // The export carries what the user has set so far, not only what reached the disk.
-    settings->sync();
+    if (m_writer)
+        flush();
+    else
+        settings->sync();
     const QString source = slotFilePath(profile);
     // A slot never written has no file yet; it reads as an empty profile, and so does the
     // empty file exported for it.

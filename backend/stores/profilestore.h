@@ -64,16 +64,19 @@ public:
 
     // Batched writes: the changes of one user action (a page's APPLY stores up to twenty
     // keys) reach each file as one replacement, made off this thread, when the event loop
-    // next runs while no action is held open. Off until turned on.
-    void setBatchedWrites(bool on);
+    // next runs while no action is held open. Off until turned on. The writes go through
+    // `shared` when given (not owned; it must outlive this store), else a writer of its own.
+    void setBatchedWrites(bool on, BackgroundWriter* shared = nullptr);
     bool batchedWrites() const { return m_writer != nullptr; }
     // An action is under way (a call from the documents, which may run the event loop while
     // it waits for the mouse): batched writes wait until the last hold is released.
     void holdWrites();
     void releaseWrites();
-    // Writes every slot's changes not yet on disk now, on this thread, after the batched
-    // writes under way have ended (waited for at most BackgroundWriter::kExitWaitMs). False
-    // when a file could not be written; writeFailed() names it.
+    // Writes every slot's changes not yet on disk now and waits for them: with batched
+    // writes off this thread, waiting at most BackgroundWriter::kExitWaitMs in all (a disk
+    // that does not answer is not waited for again); without, on this thread. False when a
+    // file could not be written (writeFailed() names it) or its write has not ended (the log
+    // names it).
     bool flush();
     // Whether a batched write is under way or changes wait for one.
     bool hasUnwrittenChanges() const;
@@ -148,7 +151,8 @@ private:
     QList<SettingsDocument*> m_slots;
     int m_current = 0;
     MessageTexts m_messages;
-    BackgroundWriter* m_writer = nullptr; // batched writes when set (a child)
+    BackgroundWriter* m_writer = nullptr; // batched writes when set
+    bool m_ownsWriter = false;            // m_writer is a child of this store
     int m_holds = 0;
     bool m_writeScheduled = false;
 };

@@ -3,6 +3,7 @@
 #include "keyboardnavigator.h"
 #include "profilestore.h"
 #include "quickwidgetaccessible.h"
+#include "tellqueue.h"
 #include "undokeeper.h"
 
 #include <QByteArray>
@@ -28,6 +29,7 @@ myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
     initDevice();
     initSounds();
     initMacros();
+    initWrites();
 }
 
 myQQuickView::~myQQuickView()
@@ -141,17 +143,22 @@ myQQuickView::DocumentCall::DocumentCall(myQQuickView* view, const char* name)
     ++view->m_callDepth;
     if (view->m_profiles)
         view->m_profiles->holdWrites();
+    TellQueue::hold();
 }
 
 myQQuickView::DocumentCall::~DocumentCall()
 {
+    if (m_view->m_profiles)
+        m_view->m_profiles->releaseWrites();
+    // What the call and the event loops it ran told is shown now that its work is done, in
+    // the order told; the call is still open, so calls that arrive while a box waits for the
+    // user do not run inside it.
+    TellQueue::release();
     if (--m_view->m_callDepth == 0) {
         m_view->m_running.clear();
         if (!m_view->m_deferred.isEmpty())
             m_view->runLater(nullptr, nullptr);
     }
-    if (m_view->m_profiles)
-        m_view->m_profiles->releaseWrites();
 }
 
 bool myQQuickView::DocumentCall::refused() const

@@ -13,6 +13,7 @@
 
 class Hid_Thread;
 class ApConfigStore;
+class BackgroundWriter;
 class ProfileStore;
 class Localization;
 class DeviceBridge;
@@ -252,6 +253,8 @@ private:
     void initDevice();       // myqquickview_device.cpp
     void initSounds();       // myqquickview_sound.cpp
     void initMacros();       // myqquickview_macros.cpp
+    // Last: the stores' files are written off the window's thread from then on.
+    void initWrites(); // myqquickview_stores.cpp
     // Run by setHid() for the services that address the device.
     void attachHid();
 
@@ -262,6 +265,9 @@ private:
     QList<std::function<void()>> m_deferred;
     bool m_deferredScheduled = false;
 
+    // Writes the stores' files, one at a time in the order asked for. Made after the stores,
+    // so it goes after them: what they write out as they go still has it.
+    BackgroundWriter* m_writer = nullptr;
     ApConfigStore* m_apConfig = nullptr;
     ProfileStore* m_profiles = nullptr;
     Localization* m_localization = nullptr;

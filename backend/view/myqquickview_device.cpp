@@ -14,6 +14,9 @@
 #include "pointersettings.h"
 #include "profilestore.h"
 #include "storeprompts.h"
+#include "tellqueue.h"
+
+#include <QPointer>
 
 void myQQuickView::initDevice()
 {
@@ -26,19 +29,22 @@ void myQQuickView::initDevice()
     // Settings that did not reach the disk are told too, once per burst.
     connect(m_profiles, &ProfileStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
     connect(m_apConfig, &ApConfigStore::writeFailed, m_connection, &ConnectionStatus::saveFailed);
-    // Queued: the box waits for the user, and must not do so inside the code that failed.
-    // In the language chosen when the box shows.
-    connect(
-        m_connection, &ConnectionStatus::failureToTell, this,
-        [this](ConnectionStatus::Failure failure, const QString& detail) {
-            const QString file = failure == ConnectionStatus::Failure::LanguageRefused
-                                     ? m_localization->loadedFile()
-                                     : detail;
-            const ConnectionStatus::Message m =
-                ConnectionStatus::message(failure, file, messageTexts());
-            Dialogs::instance().warning(nullptr, m.title, m.text);
-        },
-        Qt::QueuedConnection);
+    // The box waits for the user, and must not do so inside the code that failed nor inside
+    // a call that waits for the mouse: it is told in turn with the call's own boxes, after
+    // the call (TellQueue). In the language chosen when the box shows.
+    connect(m_connection, &ConnectionStatus::failureToTell, this,
+            [this](ConnectionStatus::Failure failure, const QString& detail) {
+                TellQueue::tellLater([view = QPointer<myQQuickView>(this), failure, detail] {
+                    if (!view)
+                        return;
+                    const QString file = failure == ConnectionStatus::Failure::LanguageRefused
+                                             ? view->m_localization->loadedFile()
+                                             : detail;
+                    const ConnectionStatus::Message m =
+                        ConnectionStatus::message(failure, file, view->messageTexts());
+                    Dialogs::instance().warning(nullptr, m.title, m.text);
+                });
+            });
     attachHid();
 }
 

@@ -1,29 +1,71 @@
 // Application configuration and profile store slots of the view host: each forwards to its
 // service (ApConfigStore, ProfileStore).
 #include "apconfigstore.h"
+#include "backgroundwriter.h"
 #include "dialogs.h"
 #include "documentcall.h"
+#include "filewarning.h"
 #include "hid_thread.h"
+#include "macrolibrary.h"
 #include "myqquickview.h"
 #include "picturecheck.h"
 #include "profilestore.h"
 #include "runtimepaths.h"
 #include "storeprompts.h"
+#include "tellqueue.h"
 #include "uitext.h"
 #include "undokeeper.h"
 
 #include <QDebug>
+#include <QPointer>
+
+namespace
+{
+
+// How long a box told at the end of an action waits for the writes asked for before it.
+constexpr int kTellCatchUpMs = 500;
+
+// The files hold every change asked for so far (the undo reads and compares them).
+void writeOut(ProfileStore& profiles, MacroLibrary& macros)
+{
+    profiles.flush();
+    macros.flush();
+}
+
+} // namespace
 
 void myQQuickView::initStores()
 {
     m_apConfig =
         new ApConfigStore(RuntimePaths::settingFolder(), RuntimePaths::imageFolder(), this);
     m_profiles = new ProfileStore(RuntimePaths::settingFolder(), this);
-    // A page's APPLY stores up to twenty keys: each file is written once for all of them,
-    // off the window's thread.
-    m_profiles->setBatchedWrites(true);
     m_apConfig->setMessages(messageTexts());
     m_profiles->setMessages(messageTexts());
+}
+
+void myQQuickView::initWrites()
+{
+    m_writer = new BackgroundWriter(this);
+    // A page's APPLY stores up to twenty keys: each file is written once for all of them,
+    // off the window's thread. The configuration and the macros are written there too, in
+    // the same turn, so the program's end waits for all of them at most once.
+    m_profiles->setBatchedWrites(true, m_writer);
+    m_apConfig->setWriter(m_writer);
+    m_macros->setWriter(m_writer);
+    // A box told at the end of an action comes after the failures of the writes the action
+    // asked for before it (the disk answers in milliseconds; a stalled one is not waited for
+    // long).
+    TellQueue::setCatchUp([writer = QPointer<BackgroundWriter>(m_writer)] {
+        if (writer)
+            writer->catchUp(kTellCatchUpMs);
+    });
+    connect(m_macros, &MacroLibrary::importFailed, this, [](const QString& path) {
+        TellQueue::tellLater([path] {
+            Dialogs::instance().warning(
+                nullptr, refusalTitle(FileKind::MacroImport),
+                refusalText(FileKind::MacroImport, SettingsFile::Refusal::None, path));
+        });
+    });
 }
 
 bool myQQuickView::saveApConfig(QVariantList apConfigs)
@@ -122,7 +164,7 @@ bool myQQuickView::keepForUndo(QVariant profile, bool macros)
         return false;
     }
     // The kept copy is what the file holds: changes still waiting for their write go first.
-    m_profiles->flush();
+    writeOut(*m_profiles, *m_macros);
     return m_undo->keep(slot, macros);
 }
 
@@ -131,7 +173,7 @@ void myQQuickView::sealUndo()
     Q7_CALL_OR_LATER(sealUndo());
     if (!m_undo)
         return;
-    m_profiles->flush();
+    writeOut(*m_profiles, *m_macros);
     m_undo->seal();
 }
 
@@ -142,7 +184,7 @@ bool myQQuickView::undoLastAction()
     if (!m_undo || !m_undo->canUndo())
         return false;
     // Changes made since the action are on disk, where the undo compares what it kept.
-    m_profiles->flush();
+    writeOut(*m_profiles, *m_macros);
     if (m_undo->undo(&error))
         return true;
     qWarning().noquote() << "Undo:" << error;

@@ -9,10 +9,13 @@
 #include "picturecheck.h"
 #include "pointersettings.h"
 #include "profilestore.h"
+#include "tellqueue.h"
 #include "uitext.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QWidget>
 
 namespace
 {
@@ -125,9 +128,11 @@ bool StorePrompts::renameMacro(MacroLibrary& library, const QVariant& oldName,
     if (library.renameMacroIniFile(oldName, newName, &badName))
         return true;
     if (badName)
-        Dialogs::instance().warning(
-            dialogParent, UiText::get(UiText::Macro, "MACRO"),
-            UiText::get(UiText::BadMacroName, "This name cannot be used for a macro."));
+        TellQueue::tell([parent = QPointer<QWidget>(dialogParent)] {
+            Dialogs::instance().warning(
+                parent, UiText::get(UiText::Macro, "MACRO"),
+                UiText::get(UiText::BadMacroName, "This name cannot be used for a macro."));
+        });
     return false;
 }
 
@@ -186,7 +191,8 @@ void tellSent(const MacroEncoder::Sent& sent, QWidget* dialogParent, const QStri
     if (sent.unreadable != SettingsFile::Refusal::None)
         showRefusal(dialogParent, FileKind::MacroRead, sent.unreadable, sent.path);
     if (sent.cut)
-        Dialogs::instance().warning(nullptr, cutTitle, cutText);
+        TellQueue::tell(
+            [cutTitle, cutText] { Dialogs::instance().warning(nullptr, cutTitle, cutText); });
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include <QElapsedTimer>
 
 // The clock of every animation of the process, run `rate` times as fast as the real one:
-// an animation of 800 ms is over after 800 / rate ms. Timers keep the real clock, so what a
-// timer bounds (a lock's countdown, a preload's slices) is unchanged. Tests install one to
-// step through the scene's slides and fades without waiting for them at a user's pace.
+// an animation of 800 ms is over after 800 / rate ms. Tests install one to step through the
+// scene's slides and fades without waiting for them at a user's pace. The documents' Timers
+// go by this clock too while any animation runs (Qt drives both from it) and by the real
+// one while none does, which can hold a Timer back for about as long as the animations ran
+// ahead: a test that holds a Timer to the real clock runs without this clock. C++ timers
+// always keep the real clock.
 class AnimationClock : public QAnimationDriver
 {
 public:

@@ -116,7 +116,11 @@ SceneCase {
             mouseClick(part(root, data.button))
             compare(q7.madePages().length, 4)
             calls.push(ui_View.calls.filter(changesSomething).sort())
-            // Let the view lock end before the next scene.
+            // The view lock ends before the next scene (its end would be recorded there):
+            // at once, as its countdown would end it.
+            var lock = part(root, "tmrProtectUI")
+            lock.stop()
+            lock.triggered()
             tryCompare(part(root, "protectUIItem"), "isBusy", false, 3000)
         }
         verify(calls[0].length > 0)

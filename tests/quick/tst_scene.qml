@@ -1,36 +1,10 @@
 import QtQuick 2.15
 import QtTest 1.2
 
-// The main scene: UI lock, settings panel, start-up, drag, close and connection state.
+// The main scene: settings panel, start-up, drag, close and connection state (the UI lock:
+// tst_viewlock.qml).
 SceneCase {
     name: "Scene"
-
-    // setProtectUI called a second time 200 ms into a 400 ms lock: the same interval lets
-    // the countdown go on (unlocked at 400), another one starts it again (unlocked at 700).
-    // At 550 ms the two differ.
-    function test_protectUI_data() {
-        return [
-            { tag: "same interval goes on", second: 400, lockedAt550: false },
-            { tag: "other interval restarts", second: 500, lockedAt550: true },
-        ]
-    }
-    function test_protectUI(data) {
-        var root = scene(800)
-        root.visible = true
-        var busy = part(root, "protectUIItem")
-        root.setProtectUI(400)
-        compare(ui_View.calls, ["setEnabled:false"])
-        verify(busy.isBusy)
-        verify(busy.visible)
-        wait(200)
-        root.setProtectUI(data.second)
-        wait(350)
-        compare(busy.isBusy, data.lockedAt550)
-        tryCompare(busy, "isBusy", false, 1000)
-        compare(ui_View.calls[ui_View.calls.length - 1], "setEnabled:true")
-        compare(ui_View.calls.filter(function(c) { return c === "setEnabled:true" }).length, 1)
-        verify(!busy.visible)
-    }
 
     // Steps of the panel: "show" and "close" call the panel's functions, "settle" lets the
     // running slide end. The state after the steps: visible, which slide runs, content x.
