@@ -85,7 +85,7 @@ def main():
         time.sleep(0.5)
         program.click("APPLY")
         wait_for("01H and 0BH", lambda: {0x01, 0x0B} <= set(new_set_commands(since)))
-        time.sleep(LOCK)
+        program.wait_unlocked()
 
         # Lighting page: the red field confirmed as it is sends the palette (10H); APPLY 0DH.
         program.show_page("COLOR")
@@ -95,13 +95,13 @@ def main():
         time.sleep(0.5)
         program.click("APPLY")
         wait_for("0DH", lambda: 0x0D in new_set_commands(since))
-        time.sleep(LOCK)
+        program.wait_unlocked()
 
         # Button page: APPLY (03H after reading 83H and 81H, then 12H).
         program.show_page("KEY")
         program.click("APPLY")
         wait_for("12H", lambda: 0x12 in new_set_commands(since))
-        time.sleep(LOCK)
+        program.wait_unlocked()
         window = sets(wire()[since:])
         log("the window sent:\n" + show(window))
 

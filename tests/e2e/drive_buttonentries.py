@@ -54,7 +54,7 @@ def apply_matrix(program):
         kind == "cmd" and data[0] == 0x12 for kind, data in q7e2e.wire()[since:]))
     matrix = wait_for("the key matrix", lambda: payload(0x12, 1))
     log("12H payload %s" % matrix.hex())
-    time.sleep(LOCK)
+    program.wait_unlocked()
     return matrix
 
 

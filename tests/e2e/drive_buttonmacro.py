@@ -7,7 +7,6 @@ slot (computed here from the lines the page shows) and the key's code in the for
 place of the key matrix, and when both are shown again after a restart.
 """
 import json
-import subprocess
 import sys
 import time
 
@@ -129,10 +128,9 @@ def main():
     macro, lines = first_run(sys.argv[1])
     # The restart runs on a session bus of its own: the accessibility registry of this one
     # does not list a program started after another one has left it.
-    status = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, sys.argv[1],
-                             macro, json.dumps(lines)]).returncode
-    log("pass" if status == 0 else "the restart failed")
-    return status
+    passed = q7e2e.run_apart("the restart", __file__, [sys.argv[1], macro, json.dumps(lines)])
+    log("pass" if passed else "the restart failed")
+    return 0 if passed else 1
 
 
 if __name__ == "__main__":

@@ -118,7 +118,7 @@ def lighting_checks(program, folder):
     type_into(program, "B", "77")
     program.click("APPLY")
     wait_sent(since, 0x0D)
-    time.sleep(LOCK)
+    program.wait_unlocked()
     colours = sent(since, 0x10)
     check(bool(colours) and colours[-1][1][:3] == bytes([255, 255, 77]),
           "lighting APPLY sends the B still being typed (sent: %s)"
@@ -128,14 +128,14 @@ def lighting_checks(program, folder):
 
     # DEFAULT keeps the lighting on: the default profile holds STATIC (0, 7, 4).
     program.click("DEFAULT")
-    time.sleep(LOCK)
+    program.wait_unlocked(begun=False, bound=LOCK)
     power = program.button("LED POWER ON")
     check(power.getState().contains(q7e2e.pyatspi.STATE_CHECKED),
           "DEFAULT leaves LED POWER ON ticked")
     since = len(q7e2e.wire())
     program.click("APPLY")
     blocks = wait_sent(since, 0x0D)
-    time.sleep(LOCK)
+    program.wait_unlocked()
     check(bool(blocks) and blocks[0][0][:4] == bytes([0x0D, 1, 255, 0]),
           "APPLY after DEFAULT sends STATIC at full brightness, 0D 01 FF 00 (sent: %s)"
           % [b[0][:4].hex() for b in blocks])
@@ -153,7 +153,7 @@ def sensor_checks(program, folder):
     since = len(q7e2e.wire())
     program.click("APPLY")
     wait_sent(since, 0x0B)
-    time.sleep(LOCK)
+    program.wait_unlocked()
     blocks = sent(since, 0x11)
     check(len(blocks) == 1 and blocks[0][1][:4] == expected,
           "APPLY sends stage 3 (stored %d) as %d, code %02X (codes sent: %s)"

@@ -245,8 +245,16 @@ def run_case(layout, name, round_, pages):
     return failures
 
 
+# One page free with files larger than a page, then none with the files as shipped.
+ROUNDS = ((0, 1), (1, 0))
+
+
 def main():
-    if len(sys.argv) > 2:
+    rounds = ROUNDS
+    if sys.argv[2:3] == ["--round"]:
+        # One round alone (the suite runs the two side by side).
+        rounds = (ROUNDS[int(sys.argv[3])],)
+    elif len(sys.argv) > 2:
         layout = Layout(sys.argv[2])
         return q7e2e.verdict(run_case(layout, sys.argv[3], int(sys.argv[4]), int(sys.argv[5])))
     if os.geteuid() != 0:
@@ -262,8 +270,7 @@ def main():
     failed = []
     try:
         layout = Layout(fs)
-        # One page free with files larger than a page, then none with the files as shipped.
-        for round_, pages in ((0, 1), (1, 0)):
+        for round_, pages in rounds:
             for name in layout.cases:
                 layout.prepare(source, round_ == 0)
                 what = "%s, %d page(s) free" % (name, pages)

@@ -18,9 +18,29 @@ KEY_K = 0x0E
 LOCK = 1.3
 
 
-def key(name):
+def press(name):
+    """Sends the key `name` to the window that has the keyboard."""
     subprocess.run(["xdotool", "key", "--delay", "60", name], check=True)
+
+
+def key(name):
+    press(name)
     time.sleep(0.25)
+
+
+def step(program, name):
+    """Presses `name` (Tab, an arrow) where the focus is and waits until it has moved, at
+    most a moment; whether it has."""
+    return program.focus.after(lambda: press(name))
+
+
+def where(program):
+    """The name of the focused node: from the focus events when they told of it (the
+    deepest node that gained the focus and holds it), else from the whole tree."""
+    node = program.focus.current()
+    if node is None:
+        node = focused(program)
+    return node.name if node is not None else None
 
 
 def focused(program):
@@ -42,9 +62,13 @@ def focused_name(program):
 
 def expect_focus(program, name):
     """Waits until the tree reports `name` as focused; the focused control must show."""
-    node = wait_for("the focus on %r (it is on %r)" % (name, focused_name(program)),
-                    lambda: (lambda n: n if n is not None and n.name == name else None)(
-                        focused(program)), timeout=5)
+    try:
+        node = wait_for("the focus on %r" % name,
+                        lambda: (lambda n: n if n is not None and n.name == name else None)(
+                            focused(program)), timeout=5)
+    except AssertionError:
+        raise AssertionError("timed out waiting for the focus on %r (it is on %r)"
+                             % (name, focused_name(program)))
     assert q7e2e.is_showing(node), "the focused %r does not show" % name
     log("focus: %r (%s)" % (node.name, node.getRoleName()))
     return node
@@ -53,20 +77,20 @@ def expect_focus(program, name):
 def tab_to(program, name, back=False, limit=45):
     """Presses Tab (Shift+Tab) until `name` has the focus."""
     for _ in range(limit):
-        if focused_name(program) == name:
+        if where(program) == name:
             return expect_focus(program, name)
-        key("shift+Tab" if back else "Tab")
+        step(program, "shift+Tab" if back else "Tab")
     raise AssertionError("Tab never reached %r" % name)
 
 
 def arrow_to(program, name, arrow="Down", limit=30):
     """Presses the arrow until `name` has the focus; at the end of the rows, the other way."""
     for _ in range(limit):
-        before = focused_name(program)
+        before = where(program)
         if before == name:
             return expect_focus(program, name)
-        key(arrow)
-        if focused_name(program) == before:
+        step(program, arrow)
+        if where(program) == before:
             arrow = "Up" if arrow == "Down" else "Down"
     raise AssertionError("%s never reached %r (the focus is on %r)"
                          % (arrow, name, focused_name(program)))
@@ -127,7 +151,7 @@ def main():
         log("12H payload %s" % matrix.hex())
         assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([0, 0, KEY_K, 0]), \
             matrix.hex()
-        time.sleep(LOCK)
+        program.wait_unlocked()
         # The lock of the view took the focus; its end gives it back where it was.
         expect_focus(program, "APPLY")
 
@@ -157,7 +181,7 @@ def main():
             kind == "cmd" and data[0] == 0x83 for kind, data in q7e2e.wire()[since:]))
         p02 = program.find("P02", (q7e2e.pyatspi.ROLE_RADIO_BUTTON,), True)
         assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "P02 is not the profile"
-        time.sleep(LOCK)
+        program.wait_unlocked(begun=False, bound=LOCK)
 
         # The Menu key opens the row's context menu with the focus in it: Down moves through
         # its entries, not on to the next profile; Escape closes it and gives the row back

@@ -230,7 +230,7 @@ def chosen_background(app, picture, fifo, small):
         for path in (fifo, picture):
             log("-- chosen background %s" % path)
             click(program.button("BACKGROUND"))
-            time.sleep(1.5)  # the file dialog opens with the name field focused
+            program.file_dialog_field()  # the file dialog opens with the name field focused
             subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
             type_keys("Return")
             box = wait_for("the refusal", lambda: program.find_text(path), 10)
@@ -250,7 +250,7 @@ def chosen_background(app, picture, fifo, small):
         wait_for("the settings panel", lambda: is_showing(program.pane("Settings")))
         time.sleep(1.0)
         click(program.button("BACKGROUND"))
-        time.sleep(1.5)
+        program.file_dialog_field()
         subprocess.run(["xdotool", "type", "--delay", "20", small], check=True)
         type_keys("Return")
         wait_for("the switch on", lambda: program.button("BACKGROUND").getState().contains(

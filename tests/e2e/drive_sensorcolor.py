@@ -46,7 +46,7 @@ def main():
         program.click("APPLY")
         wait_for("01H and 0BH on the wire",
                  lambda: {0x01, 0x0B} <= set(new_commands(since)))
-        time.sleep(LOCK)
+        program.wait_unlocked()
         sent = new_commands(since)
         log("APPLY sent: %s" % ["%02X" % c for c in sent])
         assert 0x11 not in sent, "APPLY sent the DPI set"
@@ -64,7 +64,7 @@ def main():
         block = [data for kind, data in wire()[since:] if kind == "cmd" and data[0] == 0x0D][0]
         log("lighting block: %s" % block.hex())
         assert block[:4] == bytes([0x0D, 0, 0, 0]), "lighting off sent as %s" % block.hex()
-        time.sleep(LOCK)
+        program.wait_unlocked()
 
         # Another profile and back: the page shows the lighting off again.
         for profile in ("P02", "P01"):

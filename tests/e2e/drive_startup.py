@@ -50,11 +50,9 @@ def find_in(app, name, roles=None):
 
 
 def start(path, args, env):
+    q7e2e.forget_accessibility_bus()
     proc = subprocess.Popen([path] + args, env=env)
-    time.sleep(1.0)
-    if q7e2e.pyatspi is None:
-        import pyatspi
-        q7e2e.pyatspi = pyatspi
+    q7e2e.join_registry(proc)
     return proc
 
 
@@ -127,7 +125,12 @@ def hand_over(proc, act, when):
 
 
 def second_start(path, running):
-    time.sleep(3.0)
+    # The running configurator takes second starts on its notice socket.
+    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "q7config-notice-%d" % os.getuid())
+    try:
+        wait_for("the notice socket", lambda: os.path.exists(socket), 3.0)
+    except AssertionError:
+        pass
     second = subprocess.run([path, "--demo"], env=environment(), timeout=15)
     check(second.returncode == 0, "a second start ends with 0 (%d)" % second.returncode)
     time.sleep(2.0)

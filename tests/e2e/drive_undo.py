@@ -47,7 +47,7 @@ def read_bytes(path):
 
 def undo(program):
     click(program.button("Undo"))
-    time.sleep(LOCK)
+    program.wait_unlocked(begun=False, bound=LOCK)
 
 
 def context_entry(program, row, entry):
@@ -89,7 +89,7 @@ def all_reset_checks(program, folder):
     since = len(q7e2e.wire())
     program.click("ALL RESET")
     wait_sent(since, 0x11)
-    time.sleep(LOCK)
+    program.wait_unlocked()
     reset = read_ini(path)
     check(numbers(reset["sensor/dpi_Q7"])[:4] == [500, 1000, 1500, 2000],
           "ALL RESET stores the default stages (%s)" % reset["sensor/dpi_Q7"])
@@ -159,7 +159,7 @@ def unapplied_checks(program, folder):
     click(program.button("P01"))
     click(box_button(program, "Apply"))
     wait_sent(since, 0x01)
-    time.sleep(LOCK)
+    program.wait_unlocked()
     check(bool(sent(since, 0x01)), "Apply sends the report rate before the switch")
     p2 = read_ini(os.path.join(folder, "p2.bin")).get("sensor/reportRate_Q7")
     check(p2 is not None and p2 != stored_rate,

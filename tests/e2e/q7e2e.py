@@ -5,11 +5,16 @@ what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
 Every driver runs through run.sh, which gives it a private copy of the program and its
 runtime folder, a display and a session bus.
 """
+import atexit
 import configparser
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
+
+from gi.repository import Gio, GLib
 
 TIMEOUT = 20.0
 
@@ -29,20 +34,72 @@ def log(text):
     print("e2e: " + text, flush=True)
 
 
+# Where a driver spends its time, with Q7_E2E_PROFILE=1: per kind (program start, fixed
+# sleep, poll, tree walk) and per line of the driver that caused it, printed at the end.
+PROFILE = os.environ.get("Q7_E2E_PROFILE") == "1"
+_spent = {}
+_began = time.monotonic()
+_sleep = time.sleep
+
+
+def _site():
+    frame = sys._getframe(2)
+    while frame is not None and frame.f_code.co_filename == __file__:
+        frame = frame.f_back
+    if frame is None:
+        return "?"
+    return "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+
+
+def _count(kind, seconds, site=None):
+    if PROFILE:
+        key = (kind, site or _site())
+        entry = _spent.setdefault(key, [0, 0.0])
+        entry[0] += 1
+        entry[1] += seconds
+
+
+def _timed_sleep(seconds):
+    _count("sleep", seconds)
+    _sleep(seconds)
+
+
+def _report():
+    total = time.monotonic() - _began
+    kinds = {}
+    for (kind, _), (n, t) in _spent.items():
+        kinds.setdefault(kind, [0, 0.0])
+        kinds[kind][0] += n
+        kinds[kind][1] += t
+    log("profile: %.1f s in all; " % total + ", ".join(
+        "%s %d x %.1f s" % (k, n, t) for k, (n, t) in sorted(kinds.items())))
+    for (kind, site), (n, t) in sorted(_spent.items(), key=lambda i: -i[1][1])[:25]:
+        log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
+
+
+if PROFILE:
+    time.sleep = _timed_sleep
+    atexit.register(_report)
+
+
 def settle(seconds):
     """Waits for slides and fades that take `seconds` at a user's pace, on the clock of the
     program started last."""
     time.sleep(seconds / _rate)
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        found = probe()
-        if found:
-            return found
-        time.sleep(0.1)
-    raise AssertionError("timed out waiting for " + what)
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
+    began = time.monotonic()
+    deadline = began + timeout
+    try:
+        while time.monotonic() < deadline:
+            found = probe()
+            if found:
+                return found
+            _sleep(interval)
+        raise AssertionError("timed out waiting for " + what)
+    finally:
+        _count("poll", time.monotonic() - began)
 
 
 class Program:
@@ -63,6 +120,7 @@ class Program:
         self.scene = scene
         self.proc = None
         self.app = None
+        self.focus = None
 
     def __enter__(self):
         self.start()
@@ -73,21 +131,35 @@ class Program:
         return False
 
     def start(self):
-        global pyatspi, _rate
+        began = time.monotonic()
+        try:
+            self._start()
+        except BaseException:
+            self.kill()  # not left running where the next start would meet it
+            raise
+        finally:
+            _count("start", time.monotonic() - began)
+
+    def _start(self):
+        global _rate
         _rate = self.rate
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         env.pop("QT_QPA_PLATFORM", None)
         env.update(self.env)
         err = open(self.stderr_path, "w") if self.stderr_path else None
+        forget_accessibility_bus()
         self.proc = subprocess.Popen([self.path] + self.args, env=env, stderr=err)
         if err:
             err.close()
-        time.sleep(1.0)
-        if pyatspi is None:
-            import pyatspi as atspi
-            pyatspi = atspi
-        self.app = wait_for("the program in the accessibility tree", self._application)
+        join_registry(self.proc)
+        if self.proc.poll() is not None:
+            raise AssertionError("the program ended (status %d) before it showed%s"
+                                 % (self.proc.returncode, (", saying:\n" + self.errors()[-2000:])
+                                    if self.errors() else ""))
+        self.app = wait_for("the program in the accessibility tree", self._application,
+                            interval=0.05)
         log("found %s" % self.app.name)
+        self.focus = FocusWatch(self.app)
         if not self.scene:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
@@ -95,6 +167,7 @@ class Program:
         settle(4.0)
 
     def _application(self):
+        pump()
         for app in pyatspi.Registry.getDesktop(0):
             try:
                 if app is not None and app.get_process_id() == self.proc.pid:
@@ -104,6 +177,8 @@ class Program:
         return None
 
     def kill(self):
+        if getattr(self, "focus", None) is not None:
+            self.focus.stop()
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -189,6 +264,28 @@ class Program:
         type_keys("Return")
         return proposed
 
+    def file_dialog_field(self):
+        """Waits for a file dialog of the program to show with its name field focused (as it
+        opens), and for a moment more, so typing goes there."""
+        roles = (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)
+
+        def field():
+            for window in list(self.app):
+                try:
+                    if window.getRole() not in roles or not is_showing(window):
+                        continue
+                    for n in walk(window):
+                        if n.getRole() == pyatspi.ROLE_TEXT and n.getState().contains(
+                                pyatspi.STATE_FOCUSED):
+                            return n
+                except Exception:
+                    continue
+            return None
+
+        found = wait_for("a file dialog's focused name field", field)
+        time.sleep(0.5)
+        return found
+
     def button(self, name):
         """A showing control named `name` that takes clicks; waits for it."""
         return wait_for(name, lambda: self.find(name, buttons(), True))
@@ -199,6 +296,30 @@ class Program:
     def click(self, name, button=1):
         click(self.button(name), button)
 
+    def view(self):
+        """The node of the scene's view (the filler in the program's own window)."""
+        if getattr(self, "_view", None) is None:
+            window = wait_for("the program's window", lambda: next(
+                (w for w in self.app if is_main_window(w)), None))
+            self._view = next(c for c in window if c.getRole() == pyatspi.ROLE_FILLER)
+        return self._view
+
+    def unlocked(self):
+        return self.view().getState().contains(pyatspi.STATE_ENABLED)
+
+    def wait_unlocked(self, begun=True, bound=2.2):
+        """Waits until the view takes input again and the mouse has taken all it was sent: a
+        page's APPLY, RESET or DEFAULT locks the view (disables it) for a while and sends.
+        The lock has begun once something it sent is seen (`begun`); else it is waited for
+        at most `bound` seconds (what was slept for a lock before)."""
+        if not begun:
+            try:
+                wait_for("the view locked", lambda: not self.unlocked(), bound, interval=0.05)
+            except AssertionError:
+                pass
+        wait_for("the view to take input again", self.unlocked, interval=0.05)
+        wire_quiet()
+
     def show_page(self, name):
         """Clicks the function `name` and waits until its page shows and has slid in."""
         self.click(name)
@@ -207,6 +328,18 @@ class Program:
 
 
 def walk(node, depth=0):
+    if depth == 0 and PROFILE:
+        began = time.monotonic()
+        site = _site()
+        try:
+            yield from _walk(node, 0)
+        finally:
+            _count("walk", time.monotonic() - began, site)
+        return
+    yield from _walk(node, depth)
+
+
+def _walk(node, depth=0):
     if node is None or depth > 60:
         return
     yield node
@@ -215,7 +348,7 @@ def walk(node, depth=0):
     except Exception:
         return
     for child in children:
-        yield from walk(child, depth + 1)
+        yield from _walk(child, depth + 1)
 
 
 def find_box(app, words):
@@ -278,6 +411,178 @@ def extents(node):
     """(x, y, width, height) of `node` on the screen."""
     e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return e.x, e.y, e.width, e.height
+
+
+def join_registry(proc):
+    """Imports pyatspi once the program `proc` has joined the accessibility registry, when it
+    is not imported yet: the registry's list of programs is read once, at the import.
+
+    The accessibility bus is started on demand, by the first who asks for it (pyatspi, or
+    the lookups here). A program joins it reliably only when it appears after the program
+    has begun to watch for it, so it is asked for once the program watches (its rule for
+    the bus's name is on the session bus), as a desktop's bus would appear later."""
+    global pyatspi
+    if pyatspi is not None:
+        return
+    try:
+        wait_for("the program watching for the accessibility bus", lambda: proc.poll()
+                 is not None or watching_accessibility_bus(), interval=0.02)
+        _sleep(0.1)
+    except GLib.Error:
+        time.sleep(1.0)  # the session bus does not tell its rules
+    wait_for("the program in the accessibility registry", lambda: proc.poll() is not None
+             or proc.pid in registered_pids(), interval=0.05)
+    import pyatspi as atspi
+    pyatspi = atspi
+
+
+def forget_accessibility_bus():
+    """Removes the address of an accessibility bus from the X display, before the first
+    program of a session bus starts (while pyatspi is not imported): an earlier session's
+    bus there (the driver's own, around a program started apart) would take the program,
+    and this session's registry would never list it. This session's bus writes its own
+    address when it starts."""
+    if pyatspi is not None or not os.environ.get("DISPLAY"):
+        return
+    import ctypes
+    try:
+        x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    except OSError:
+        return
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        return
+    atom = x11.XInternAtom(display, b"AT_SPI_BUS", 1)
+    if atom:
+        x11.XDeleteProperty(display, x11.XDefaultRootWindow(display), atom)
+    x11.XCloseDisplay(display)  # flushes the request
+
+
+def watching_accessibility_bus():
+    """Whether a client of the session bus watches for the accessibility bus to appear."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    rules = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus.Debug.Stats", "GetAllMatchRules", None,
+                              None, Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+    return any("arg0='org.a11y.Bus'" in rule for client in rules.values() for rule in client)
+
+
+def registered_pids():
+    """The process ids of the programs in the accessibility registry, asked over the
+    accessibility bus itself (pyatspi's list is read once)."""
+
+    def call(bus, name, path, interface, method, args=None):
+        return bus.call_sync(name, path, interface, method, args, None,
+                             Gio.DBusCallFlags.NONE, 2000, None).unpack()[0]
+
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    pids = []
+    try:
+        for name, _ in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root",
+                            "org.a11y.atspi.Accessible", "GetChildren"):
+            try:
+                pids.append(call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                 "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                 GLib.Variant("(s)", (name,))))
+            except GLib.Error:
+                continue
+    except GLib.Error:
+        pass
+    finally:
+        bus.close_sync(None)
+    return pids
+
+
+def pump():
+    """Takes in what the accessibility bus has sent since (events, programs that joined):
+    without a main loop nothing else does."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+class FocusWatch:
+    """Follows the keyboard focus of `app` from the accessibility bus's focus events, so a
+    driver stepping with Tab learns where the focus went without walking the whole tree."""
+
+    def __init__(self, app):
+        self.app = app
+        self.pid = app.get_process_id()
+        self.focused = []  # nodes that gained the focus and have not lost it, oldest first
+        self.gains = 0
+        self._listener = self._on_event
+        pyatspi.Registry.registerEventListener(self._listener, "object:state-changed:focused")
+
+    def _on_event(self, event):
+        try:
+            if event.source is None or event.source.get_process_id() != self.pid:
+                return
+        except Exception:
+            return
+        self.focused = [n for n in self.focused if n != event.source]
+        if event.detail1:
+            self.gains += 1
+            self.focused.append(event.source)
+
+    def current(self):
+        """The deepest node that gained the focus and still holds it (a focus scope holds it
+        with the control inside), or None when no event has told of one."""
+        pump()
+        holding = []
+        for node in self.focused:
+            try:
+                if node.getState().contains(pyatspi.STATE_FOCUSED):
+                    holding.append(node)
+            except Exception:
+                continue
+        if len(holding) > 1:
+            ancestors = []
+            for node in holding:
+                parent, depth = node, 0
+                while depth < 60:
+                    try:
+                        parent = parent.parent
+                    except Exception:
+                        parent = None
+                    if parent is None:
+                        break
+                    ancestors.append(parent)
+                    depth += 1
+            holding = [n for n in holding if n not in ancestors] or holding
+        return holding[-1] if holding else None
+
+    def stop(self):
+        try:
+            pyatspi.Registry.deregisterEventListener(self._listener,
+                                                     "object:state-changed:focused")
+        except Exception:
+            pass
+
+    def after(self, act, bound=1.5):
+        """Runs act() (a key press) and waits, at most `bound` seconds, until a node has
+        gained the focus after it; whether one has."""
+        pump()
+        seen = self.gains
+        act()
+        deadline = time.monotonic() + bound
+        while time.monotonic() < deadline:
+            pump()
+            if self.gains != seen:
+                return True
+            _sleep(0.01)
+        return False
 
 
 def x_windows(name):
@@ -384,12 +689,20 @@ def action_lines(program):
 def run_apart(what, script, args, env=None, timeout=120):
     """Runs `script` with `args` as a program of its own and logs whether `what` passed;
     True when it did. Each start runs on a session bus of its own: the accessibility
-    registry of one bus does not list a program started after another one has left it."""
+    registry of one bus does not list a program started after another one has left it.
+    It also has a runtime folder of its own, where that bus's accessibility bus makes its
+    socket (else at the same place as this one's, which a program would then reach)."""
+    env = dict(os.environ if env is None else env)
+    parent = env.get("XDG_RUNTIME_DIR") or tempfile.gettempdir()
+    runtime = tempfile.mkdtemp(prefix="apart-", dir=parent)
+    env["XDG_RUNTIME_DIR"] = runtime
     try:
         status = subprocess.run(["dbus-run-session", "--", sys.executable, script] + list(args),
                                 env=env, timeout=timeout).returncode
     except subprocess.TimeoutExpired:
         status = "timed out"
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
     log("%s: %s" % (what, "pass" if status == 0 else "FAIL (%s)" % status))
     return status == 0
 
@@ -425,6 +738,22 @@ def wire():
                 kind, _, data = line.strip().partition(" ")
                 out.append((kind, bytes.fromhex(data)))
     return out
+
+
+def wire_quiet(seconds=0.3, timeout=TIMEOUT):
+    """Waits until the virtual mouse has taken nothing new for `seconds`."""
+    path = os.environ.get("Q7_WIRE_LOG", "")
+    size = lambda: os.path.getsize(path) if path and os.path.exists(path) else 0
+    last, since = size(), time.monotonic()
+    deadline = since + timeout
+    while time.monotonic() < deadline:
+        _sleep(0.05)
+        now = size()
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= seconds:
+            return
+    raise AssertionError("timed out waiting for the mouse to take nothing new")
 
 
 def wire_commands():

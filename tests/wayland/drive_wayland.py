@@ -134,6 +134,7 @@ def main():
     with Compositor(os.environ["Q7_SEAT_MODULE"], work) as compositor:
         # The keyboard driver's steps press their keys through the seat.
         drive_keyboard.key = compositor.key
+        drive_keyboard.press = compositor.key
         # WAYLAND_DEBUG: the program logs the requests it sends to the compositor.
         env = {"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": SOCKET, "WAYLAND_DEBUG": "client"}
         errors = os.path.join(work, "program.err")
