@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <QWidget>
 
 class TstProgramIcon : public QObject
 {
@@ -13,6 +14,7 @@ class TstProgramIcon : public QObject
 private slots:
     void drawnAtEachSize_data();
     void drawnAtEachSize();
+    void aWindowShownFirstGetsTheIcon();
 };
 
 void TstProgramIcon::drawnAtEachSize_data()
@@ -34,6 +36,18 @@ void TstProgramIcon::drawnAtEachSize()
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
+}
+
+void TstProgramIcon::aWindowShownFirstGetsTheIcon()
+{
+    // Before the configurator's first frame puts the icon in place, a box or the waiting
+    // window that shows carries it all the same.
+    useProgramIconForOtherWindows();
+    QVERIFY(QGuiApplication::windowIcon().isNull());
+    QWidget box;
+    box.show();
+    QVERIFY(!QGuiApplication::windowIcon().isNull());
+    QCOMPARE(box.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
 QTEST_MAIN(TstProgramIcon)

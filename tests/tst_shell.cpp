@@ -1,3 +1,4 @@
+#include "firstframe.h"
 #include "localization.h"
 #include "myqquickview.h"
 #include "shellfixture.h"
@@ -14,7 +15,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWidget>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -399,6 +402,59 @@ private slots:
         for (const QPushButton* b : waiting.findChildren<QPushButton*>())
             shown << b->text();
         QCOMPARE(shown, buttons);
+    }
+
+    // What waits for the first frame runs once, after a frame painted with the scene
+    // showing; frames of a hidden scene (the scene before its start-up sequence) do not count.
+    void firstFrameIsThatOfTheSceneShowing()
+    {
+        QQuickWidget view;
+        view.resize(100, 100);
+        QQmlComponent scene(view.engine());
+        scene.setData("import QtQuick 2.15\nRectangle { width: 100; height: 100; visible: false }",
+                      QUrl());
+        view.setContent(QUrl(), &scene, scene.create());
+        int runs = 0;
+        int paintsBefore = -1;
+        struct PaintCount : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } count;
+        view.installEventFilter(&count);
+        FirstFrame::after(&view, [&] {
+            ++runs;
+            paintsBefore = count.paints;
+        });
+        view.show();
+        QTRY_VERIFY(count.paints > 0);
+        view.update();
+        QTest::qWait(100);
+        QCOMPARE(runs, 0);
+        view.rootObject()->setVisible(true);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(paintsBefore > 1);
+        view.update();
+        QTest::qWait(100);
+        QCOMPARE(runs, 1);
+    }
+
+    // A window never painted (never exposed) gets the work after the bound.
+    void firstFrameWorkComesAfterTheBoundWithoutAFrame()
+    {
+        QWidget never;
+        int runs = 0;
+        QElapsedTimer t;
+        t.start();
+        FirstFrame::after(
+            &never, [&] { ++runs; }, 50);
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(t.elapsed() >= 50);
+        QTest::qWait(100);
+        QCOMPARE(runs, 1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QPainter>
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
@@ -30,6 +31,7 @@ struct Picture {
 // 157, 234, the 340 x 420 settings panel, the mouse drawn at 102 x 191, ...).
 const Picture kPictures[] = {
     {"background", 1000, 600},
+    {"framedBackground", 1000, 600},
     {"frame/frameBackground", 1000, 600},
     {"frame/decoration1", 140, 44},
     {"frame/decoration2", 140, 44},
@@ -164,6 +166,7 @@ private slots:
     void skinsDiffer_data();
     void skinsDiffer();
     void backgroundCoversTheWindow();
+    void framedBackgroundIsTheFrameOverTheBackground();
     void focusMarkStandsOut();
     void noStrayPictures();
     void skinChoiceIsOffered();
@@ -247,6 +250,31 @@ void TstSkins::backgroundCoversTheWindow()
         QVERIFY2(!image.isNull(), qPrintable(skin));
         for (const QPoint p : {QPoint(500, 300), QPoint(100, 100), QPoint(900, 500)})
             QVERIFY2(qAlpha(image.pixel(p)) >= 230, qPrintable(skin));
+    }
+}
+
+// The scene shows the skin's background and frame as one picture: it must be exactly the
+// frame drawn over the background, in both skins and at both scales (a picture made from an
+// older drawing, or composed the other way round, would show a different window).
+void TstSkins::framedBackgroundIsTheFrameOverTheBackground()
+{
+    for (const QString& skin : kSkins) {
+        for (const bool twice : {false, true}) {
+            QImage expected = QImage(fileOf(skin, QStringLiteral("background"), twice))
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage frame(fileOf(skin, QStringLiteral("frame/frameBackground"), twice));
+            QVERIFY2(!expected.isNull() && !frame.isNull(), qPrintable(skin));
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, frame);
+            painter.end();
+            expected = expected.convertToFormat(QImage::Format_ARGB32);
+            const QImage framed = load(skin, QStringLiteral("framedBackground"), twice);
+            QCOMPARE(framed.size(), expected.size());
+            QVERIFY2(difference(framed, expected) == 0.0,
+                     qPrintable(QStringLiteral("%1%2: differs by %3")
+                                    .arg(skin, twice ? "@2x" : "")
+                                    .arg(difference(framed, expected))));
+        }
     }
 }
 

@@ -64,6 +64,8 @@ private slots:
     void playerReportingEndInsidePlayDoesNotRecurse();
     void soundFiles();
     void realPlayersWithoutAudioDevice();
+    void heldSounds_data();
+    void heldSounds();
 };
 
 void TstSounds::playIndex_data()
@@ -235,6 +237,56 @@ void TstSounds::realPlayersWithoutAudioDevice()
     missing.clearAll();
     QTest::qWait(100);
     QVERIFY2(t.elapsed() < 10000, "a sound call blocked");
+}
+
+void TstSounds::heldSounds_data()
+{
+    // What the players are told by each step of a script ("hold", "release", "play N",
+    // "background", "clear", "off"), one string per step, the calls joined by ", ".
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QStringList>("calls");
+    const QString effect1 = "1 clear, 1 source 01.wav, 1 play";
+    QTest::addRow("an effect waits for the release")
+        << QStringList{"hold", "play 1", "release"} << QStringList{"", "", effect1};
+    QTest::addRow("in the order asked, the tune too")
+        << QStringList{"hold", "play 2", "play 0", "background", "release"}
+        << QStringList{"", "", "", "",
+                       "2 clear, 2 source 02.wav, 2 play, 0 source 00.mp3, 0 play, "
+                       "0 source 00.mp3, 0 play"};
+    QTest::addRow("cleared while held, never played")
+        << QStringList{"hold", "play 1", "clear", "release"}
+        << QStringList{"", "", "0 clear, 1 clear, 2 clear, 3 clear, 4 clear", ""};
+    QTest::addRow("switched off after it was asked, still played")
+        << QStringList{"hold", "play 1", "off", "release"} << QStringList{"", "", "", effect1};
+    QTest::addRow("asked while off, not kept")
+        << QStringList{"off", "hold", "play 1", "release"} << QStringList{"", "", "", ""};
+    QTest::addRow("released once, later sounds play at once")
+        << QStringList{"hold", "release", "play 1"} << QStringList{"", "", effect1};
+}
+
+void TstSounds::heldSounds()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QStringList, calls);
+    Fixture f;
+    QStringList told;
+    for (const QString& step : script) {
+        f.log.clear();
+        if (step == "hold")
+            f.sounds.hold();
+        else if (step == "release")
+            f.sounds.release();
+        else if (step.startsWith("play "))
+            f.sounds.playIndex(step.mid(5).toInt());
+        else if (step == "background")
+            f.sounds.playBackground();
+        else if (step == "clear")
+            f.sounds.clearAll();
+        else if (step == "off")
+            f.sounds.setEnabled(false);
+        told << f.log.join(", ");
+    }
+    QCOMPARE(told, calls);
 }
 
 QTEST_MAIN(TstSounds)

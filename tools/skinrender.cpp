@@ -154,6 +154,34 @@ bool renderDrawing(const QString& source, const QString& rel, const Colors& colo
     return true;
 }
 
+// The window background with the frame already drawn over it, at both scales: the scene
+// shows this one picture instead of the two (each a window-sized picture in memory) unless the
+// user's own picture replaces the background.
+bool composeFramedBackground(const QString& outDir, int* count)
+{
+    for (const char* scale : {"", "@2x"}) {
+        const QString background = outDir + QStringLiteral("/background%1.png").arg(scale);
+        const QString frame = outDir + QStringLiteral("/frame/frameBackground%1.png").arg(scale);
+        QImage image;
+        const QImage over(frame);
+        if (!image.load(background) || over.isNull())
+            return fail(background + QStringLiteral(" or its frame: cannot read"));
+        if (over.size() != image.size())
+            return fail(frame + QStringLiteral(": not the size of the background"));
+        // Drawn as the scene draws the two, the frame over the background (which is not quite
+        // opaque, and clear at the window's rounded corners).
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        painter.drawImage(0, 0, over);
+        painter.end();
+        const QString path = outDir + QStringLiteral("/framedBackground%1.png").arg(scale);
+        if (!image.save(path, "PNG"))
+            return fail(path + QStringLiteral(": cannot write"));
+    }
+    ++*count;
+    return true;
+}
+
 QStringList drawingsBelow(const QString& dir)
 {
     QStringList rel;
@@ -190,7 +218,7 @@ bool renderSkin(const QString& sourceDir, const QString& skin, const QString& ou
         if (!renderDrawing(source, rel, colors, outDir, count))
             return false;
     }
-    return true;
+    return composeFramedBackground(outDir, count);
 }
 
 } // namespace

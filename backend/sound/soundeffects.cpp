@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QUrl>
+#include <utility>
 
 SoundEffects::SoundEffects(const QString& folder, QObject* parent, const PlayerFactory& factory)
     : QObject(parent), m_folder(folder)
@@ -49,26 +50,47 @@ void SoundEffects::playIndex(int index)
 {
     if (!m_enabled || index < 0 || index >= kPlayerCount)
         return;
-    if (index == 0) {
-        playBackground();
-        return;
-    }
-    SoundPlayer* p = m_players[index];
-    p->clear();
-    p->setSource(QUrl::fromLocalFile(soundFile(index)));
-    p->play();
+    start(index);
 }
 
 void SoundEffects::playBackground()
 {
-    SoundPlayer* p = m_players[0];
-    p->setSource(QUrl::fromLocalFile(soundFile(0)));
+    start(0);
+}
+
+void SoundEffects::start(int index)
+{
+    if (m_held) {
+        m_heldSounds.append(index);
+        return;
+    }
+    SoundPlayer* p = m_players[index];
+    // An effect asked for again starts from its beginning; the tune is only given its
+    // source again.
+    if (index > 0)
+        p->clear();
+    p->setSource(QUrl::fromLocalFile(soundFile(index)));
     p->play();
 }
 
 void SoundEffects::clearAll()
 {
     ++m_clearGeneration;
+    m_heldSounds.clear();
     for (SoundPlayer* p : m_players)
         p->clear();
+}
+
+void SoundEffects::hold()
+{
+    m_held = true;
+}
+
+void SoundEffects::release()
+{
+    m_held = false;
+    // Each was allowed when it was asked for; switching sounds off since then is not a
+    // clear, so they still play, as they would have had they started at once.
+    for (const int index : std::exchange(m_heldSounds, {}))
+        start(index);
 }

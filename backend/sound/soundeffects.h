@@ -40,17 +40,29 @@ public:
     // Stops every player and drops its source.
     void clearAll();
 
+    // While held, the players are left alone: sounds asked for are kept, in order, and
+    // start when released (a cleared one never does). The start-up holds its sound until the
+    // window's first frame is on screen, so that frame does not wait for the sound server
+    // and the decoding of the sound.
+    void hold();
+    void release();
+
     // Player i (0 background, 1..4 effects).
     SoundPlayer* player(int i) const { return m_players.value(i); }
     // File of sound index i, resolved against the current directory at call time.
     QString soundFile(int index) const;
 
 private:
+    // Starts sound `index` now, or keeps it for release() while held.
+    void start(int index);
     // End of the background tune or of effect 1: the tune starts again.
     void onLoopPoint();
 
     QString m_folder;
     quint64 m_clearGeneration = 0;
     bool m_enabled = true;
+    bool m_held = false;
+    // What playIndex() and playBackground() were asked while held, by index.
+    QList<int> m_heldSounds;
     QList<SoundPlayer*> m_players;
 };

@@ -36,10 +36,22 @@ Item {
     readonly property string connectionState:
         (typeof ui_View !== "undefined" && ui_View) ? ui_View.connectionState : "absent"
 
+    // The pictures of what the start-up sequence shows after its first steps (the background,
+    // the decorations, the bars and the menus) are asked for half a step into it: the first
+    // frame, which shows the logo alone, neither waits for their decoding nor shares the
+    // processor with it. The logo, the first thing seen, is asked for at once.
+    property bool picturesWanted: false
+    // `address` once the pictures are wanted, no picture before.
+    function laterPicture(address) {
+        return picturesWanted ? address : ""
+    }
+
     // Image roles. Every address follows skin_No by binding.
     readonly property string skinFolder: "file:modules/img/skin" + skin_No
     property string sourceBackground: skinFolder + "/background.png"
     property string sourceFrameBackground: skinFolder + "/frame/frameBackground.png"
+    // The two above in one picture, the frame drawn over the background.
+    property string sourceFramedBackground: skinFolder + "/framedBackground.png"
     property string sourceDecoration1: skinFolder + "/frame/decoration1.png"
     property string sourceDecoration2: skinFolder + "/frame/decoration2.png"
     property string sourceListUpContainer: skinFolder + "/list_up/listUpContainer.png"
@@ -486,7 +498,7 @@ Item {
             y: control.y - focusLayer.y - 3
             width: control.width + 6
             height: control.height + 6
-            source: mainIten.sourceFocusMark
+            source: mainIten.laterPicture(mainIten.sourceFocusMark)
             border { left: 5; top: 5; right: 5; bottom: 5 }
         }
     }
@@ -501,7 +513,15 @@ Item {
     SequentialAnimation {
         id: startUpAnimation
         objectName: "startUpAnimation"
-        NumberAnimation { target: logoWeb_img; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
+        ParallelAnimation {
+            NumberAnimation { target: logoWeb_img; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.InCirc }
+            // Half-way through the logo's fade the pictures of what comes in later are asked
+            // for (see picturesWanted).
+            SequentialAnimation {
+                PauseAnimation { objectName: "picturesPause"; duration: animation_speed / 2 }
+                ScriptAction { script: mainIten.picturesWanted = true }
+            }
+        }
         NumberAnimation { target: logoWeb_img; property: "y"; from: 270; to: 4; duration: 1.5 * animation_speed; easing.type: Easing.OutExpo }
         ParallelAnimation {
             NumberAnimation { target: envItem; property: "opacity"; from: 0; to: 1; duration: animation_speed; easing.type: Easing.OutCirc }

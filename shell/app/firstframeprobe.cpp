@@ -1,4 +1,5 @@
 #include "firstframeprobe.h"
+#include "firstframe.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,8 +34,7 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event)
     // The scene starts hidden and shows when its start-up sequence begins: the first frame
     // that counts is the first one painted with it showing.
     const auto* view = qobject_cast<QQuickWidget*>(watched);
-    const bool shows = !view || (view->rootObject() && view->rootObject()->isVisible());
-    if (event->type() == QEvent::Paint && shows) {
+    if (event->type() == QEvent::Paint && FirstFrame::showing(watched)) {
         say("first frame");
         watched->removeEventFilter(this);
         const QByteArray mode = qgetenv("Q7_STARTUP_PROBE");

@@ -5,7 +5,9 @@
 #include "devicelock.h"
 #include "devicetable.h"
 #include "dialogs.h"
+#include "firstframe.h"
 #include "firstframeprobe.h"
+#include "fontwarmup.h"
 #include "hid_thread.h"
 #include "hidrawaccess.h"
 #include "inputcapture.h"
@@ -14,6 +16,7 @@
 #include "profilechangenotice.h"
 #include "programicon.h"
 #include "runtimefolder.h"
+#include "soundeffects.h"
 #include "startupreport.h"
 #include "ui_controler.h"
 #include "userevent.h"
@@ -74,8 +77,10 @@ void tellStartFailure(const QString& text)
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     const QString platform = QGuiApplication::platformName();
-    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+        useProgramIcon();
         Dialogs::instance().warning(nullptr, QStringLiteral("Q7 Configurator"), text);
+    }
 }
 
 // The language the user chose (its position in the language list, entry 4 of the stored
@@ -164,6 +169,7 @@ int waitForMouse(Widget& w, std::unique_ptr<NoticeReceiver>& notices, bool demo,
         waiting.raise();
         waiting.activateWindow();
     });
+    useProgramIcon();
     waiting.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         waiting.move(screen->availableGeometry().center() - waiting.rect().center());
@@ -213,7 +219,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[], bool 
     if (gui) {
         // Every window of the program (the main one, the waiting one, boxes) carries the
         // icon; the desktop file name lets task bars match the windows to the menu entry.
-        QGuiApplication::setWindowIcon(programIcon());
+        useProgramIconForOtherWindows();
         QGuiApplication::setDesktopFileName(QStringLiteral("q7config"));
     }
     return app;
@@ -425,6 +431,14 @@ public:
         });
         if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
             FirstFrameProbe::watch(w.controller->view);
+        // The start-up sound and the window's icon wait for the first frame, which needs
+        // neither.
+        myQQuickView* view = w.controller->view;
+        view->sounds()->hold();
+        FirstFrame::after(view, [view] {
+            view->sounds()->release();
+            useProgramIcon();
+        });
         w.showNormal();
         w.controller->view->initUI();
         QCoreApplication::postEvent(&w, new UserEvent(UserEvent::kStartCode));
@@ -465,6 +479,10 @@ int main(int argc, char* argv[])
     prepareProcess();
     const bool gui = !consoleOnly(argc, argv) && displayAvailable();
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, gui);
+    // Declared after the application object, so it is joined before that goes.
+    std::unique_ptr<FontWarmup> fontWarmup;
+    if (gui)
+        fontWarmup = std::make_unique<FontWarmup>();
 
     Invocation invocation;
     if (const int status = readCommandLine(*app, invocation); status >= 0)

@@ -1,5 +1,11 @@
 #include "programicon.h"
 
+#include "widget.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -21,4 +27,47 @@ QIcon programIcon()
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;
+}
+
+namespace
+{
+
+bool g_iconUsed = false;
+
+// Watches the application for a window that shows before the icon is in place.
+class OtherWindowWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            const auto* window = qobject_cast<QWidget*>(watched);
+            if (window && window->isWindow() && !qobject_cast<const Widget*>(window))
+                useProgramIcon();
+        }
+        if (g_iconUsed) {
+            qApp->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void useProgramIcon()
+{
+    if (g_iconUsed)
+        return;
+    g_iconUsed = true;
+    QGuiApplication::setWindowIcon(programIcon());
+}
+
+void useProgramIconForOtherWindows()
+{
+    if (!g_iconUsed)
+        qApp->installEventFilter(new OtherWindowWatch(qApp));
 }

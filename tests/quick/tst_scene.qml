@@ -137,6 +137,29 @@ SceneCase {
         compare(part(root, "fnItem").currentIndex, -1)
     }
 
+    // The first frames of the sequence show the logo alone: the pictures of what comes in
+    // later are asked for half a step into it.
+    function test_picturesAfterTheFirstFrame() {
+        var root = scene(10)
+        var later = ["closeButton", "btnTotalApply", "backgroundPicture"]
+        root.run()
+        verify(String(part(root, "logoWeb_img").source) !== "")
+        for (var name of later)
+            compare(String(part(root, name).source), "", name)
+        verify(!root.picturesWanted)
+        compare(part(root, "picturesPause").duration, 5)
+        settled(function() { return root.picturesWanted }, 2000, "the pictures asked for")
+        for (name of later)
+            verify(String(part(root, name).source) !== "", name)
+        compare(String(part(root, "backgroundPicture").source), root.sourceFramedBackground)
+        // The sequence runs to its end: a scene taken down while it runs leaves the next
+        // test's timers late.
+        for (name of ["startUpAnimation", "barsInAnimation", "menusInAnimation", "animPageIn"]) {
+            var animation = part(root, name)
+            settled(function() { return !animation.running }, 2000, name + " still runs")
+        }
+    }
+
     function test_dragAndEmptyPress() {
         var root = started(scene(10))
         var spy = createTemporaryQmlObject("import QtQuick 2.15; SignalSpy { signalName: \"emptyAreaPressed\" }", root)

@@ -70,7 +70,7 @@ Item {
                 Image {
                     objectName: "buttonPicture"
                     anchors.fill: parent
-                    source: fnButton.isCurrent ? sourceListFnBtn_1 : sourceListFnBtn_0
+                    source: mainIten.laterPicture(fnButton.isCurrent ? sourceListFnBtn_1 : sourceListFnBtn_0)
                 }
                 HoverMark {
                     objectName: "hoverMark"
@@ -81,7 +81,7 @@ Item {
                     id: icon
                     x: 10
                     anchors.verticalCenter: parent.verticalCenter
-                    source: fnButton.isCurrent ? icon1 : icon0
+                    source: mainIten.laterPicture(fnButton.isCurrent ? icon1 : icon0)
                 }
                 Text {
                     textFormat: Text.PlainText

@@ -18,7 +18,7 @@ Image {
     property int unappliedRow: -1
 
     readonly property int rowHeight: 26
-    source: sourceListPfContainer
+    source: mainIten.laterPicture(sourceListPfContainer)
 
     // Context menu entries LOAD, SAVE, RESET, CANCEL: string numbers and current texts.
     readonly property var contextStrings: [84, 85, 77, 78]
@@ -125,7 +125,7 @@ Image {
                     id: marker
                     objectName: "marker"
                     anchors.verticalCenter: parent.verticalCenter
-                    source: menuProf.currentIndex === index ? sourceFW1 : sourceFW0
+                    source: mainIten.laterPicture(menuProf.currentIndex === index ? sourceFW1 : sourceFW0)
                 }
                 Text {
                     textFormat: Text.PlainText

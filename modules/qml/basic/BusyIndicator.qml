@@ -30,7 +30,7 @@ Item {
     BorderImage {
         objectName: "busyFrame"
         anchors.fill: parent
-        source: sourceFilelist
+        source: mainIten.laterPicture(sourceFilelist)
         border { left: 6; top: 6; right: 10; bottom: 10 }
         opacity: 0.9
     }

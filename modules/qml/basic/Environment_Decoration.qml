@@ -6,12 +6,12 @@ Item {
     height: 600
 
     Image {
-        source: sourceDecoration1
+        source: mainIten.laterPicture(sourceDecoration1)
         x: 78 - width / 2
         y: 93 - height / 2
     }
     Image {
-        source: sourceDecoration2
+        source: mainIten.laterPicture(sourceDecoration2)
         x: 923 - width / 2
         y: 93 - height / 2
     }

@@ -34,7 +34,7 @@ Item {
     Image {
         id: barPicture
         anchors.centerIn: parent
-        source: sourceListDnContainer
+        source: mainIten.laterPicture(sourceListDnContainer)
 
         // The raised middle of the bar picture (x 321 to 681): both buttons and their words
         // stay on it, centred as a group, in every language and text size.
@@ -57,8 +57,8 @@ Item {
                 objectName: "btnTotalReset"
                 x: Math.max(barTab.margin, (barTab.width - barTab.groupWidth) / 2)
                 y: 13
-                source0: sourceReset0
-                source1: sourceReset1
+                source0: mainIten.laterPicture(sourceReset0)
+                source1: mainIten.laterPicture(sourceReset1)
                 accessibleName: labelReset.text
                 onClicked: menuDown.totalReset()
             }
@@ -79,8 +79,8 @@ Item {
                 objectName: "btnTotalApply"
                 x: labelReset.x + labelReset.width + barTab.gap
                 y: 13
-                source0: sourceApply0
-                source1: sourceApply1
+                source0: mainIten.laterPicture(sourceApply0)
+                source1: mainIten.laterPicture(sourceApply1)
                 accessibleName: labelApply.text
                 onClicked: menuDown.totalApply()
             }

@@ -25,14 +25,15 @@ Item {
     Image {
         id: barPicture
         anchors.centerIn: parent
-        source: sourceListUpContainer
+        source: mainIten.laterPicture(sourceListUpContainer)
 
         Image {
             id: settingsButton
             objectName: "settingsButton"
             x: 5
             y: -3
-            source: (menuUp.isGlobalSettingSelect || settingsArea.containsMouse) ? sourceAS1 : sourceAS0
+            source: mainIten.laterPicture((menuUp.isGlobalSettingSelect || settingsArea.containsMouse)
+                                          ? sourceAS1 : sourceAS0)
             Accessible.role: Accessible.Button
             Accessible.name: Texts.get(globalSetting_stringList, 133, "Settings")
             Accessible.checkable: true
@@ -73,8 +74,8 @@ Item {
             objectName: "closeButton"
             x: barPicture.width - width - 5
             y: -3
-            source0: sourceAM0
-            source1: sourceAM1
+            source0: mainIten.laterPicture(sourceAM0)
+            source1: mainIten.laterPicture(sourceAM1)
             accessibleName: Texts.get(globalSetting_stringList, 196, "Close")
             onClicked: menuUp.btnClicked(1)
         }
