@@ -16,6 +16,7 @@
 #include "profilechangenotice.h"
 #include "programicon.h"
 #include "runtimefolder.h"
+#include "runtimepaths.h"
 #include "soundeffects.h"
 #include "startupreport.h"
 #include "ui_controler.h"
@@ -99,8 +100,9 @@ void loadChosenLanguage(myQQuickView* view)
 QString skinFolder(myQQuickView* view)
 {
     const int skin = view->loadApConfig().value(1).toInt();
-    const QString folder = QStringLiteral("modules/img/skin%1").arg(skin);
-    return skin > 0 && QFileInfo(folder).isDir() ? folder : QStringLiteral("modules/img/skin1");
+    const QString skins = RuntimePaths::imageFolder() + QStringLiteral("/skin");
+    const QString folder = skins + QString::number(skin);
+    return skin > 0 && QFileInfo(folder).isDir() ? folder : skins + QLatin1Char('1');
 }
 
 void logDemoFirmware(Hid_Thread& hid)
