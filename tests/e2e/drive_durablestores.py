@@ -77,9 +77,7 @@ def main():
         macro = os.path.join(folder, "modules", "macro", MACRO + ".bin")
         wait_for("the delay in the macro's file",
                  lambda: "[Delay]" in open(macro, encoding="latin-1").read())
-    for f in failed:
-        log("FAIL: " + f)
-    return 1 if failed else 0
+    return q7e2e.verdict(failed)
 
 
 if __name__ == "__main__":

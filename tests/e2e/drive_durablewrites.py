@@ -16,6 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import q7e2e  # noqa: E402
 from q7e2e import Program, log, run, wait_for  # noqa: E402
 
 CALLS = re.compile(r"^(\d+)\s+(fsync|fdatasync|rename|renameat|renameat2)\((.*)$")
@@ -113,9 +114,7 @@ def main():
         setting = os.path.join(os.path.dirname(path), "modules", "setting", "p1.bin")
         wait_for("p1.bin with the button codes",
                  lambda: "keydefine_Q7" in open(setting, encoding="latin-1").read())
-    for f in failed:
-        log("FAIL: " + f)
-    return 1 if failed else 0
+    return q7e2e.verdict(failed)
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ First with one page free and files larger than a page, then with no page free an
 as shipped. Each time the file at stake keeps every byte, no temporary copy is left behind,
 and a box names the failure. With room again, the changes the user made are saved.
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -249,6 +250,23 @@ def run_case(layout, name, round_, pages):
 ROUNDS = ((0, 1), (1, 0))
 
 
+@contextlib.contextmanager
+def small_disk(source):
+    """A file system of its own, as large as the program's folder `source` and 8 MB more;
+    unmounted and removed afterwards."""
+    work = tempfile.mkdtemp()
+    fs = os.path.join(work, "fs")
+    os.mkdir(fs)
+    size = sum(os.path.getsize(os.path.join(d, f))
+               for d, _, files in os.walk(source) for f in files) + 8 * 1024 * 1024
+    try:
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", fs], check=True)
+        yield fs
+    finally:
+        subprocess.run(["umount", "-l", fs], stderr=subprocess.DEVNULL)
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def main():
     rounds = ROUNDS
     if sys.argv[2:3] == ["--round"]:
@@ -261,14 +279,8 @@ def main():
         log("skipped: mounting a file system of its own needs root")
         return 77
     source = os.path.dirname(os.path.abspath(sys.argv[1]))
-    work = tempfile.mkdtemp()
-    fs = os.path.join(work, "fs")
-    os.mkdir(fs)
-    size = sum(os.path.getsize(os.path.join(d, f))
-               for d, _, files in os.walk(source) for f in files) + 8 * 1024 * 1024
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", fs], check=True)
     failed = []
-    try:
+    with small_disk(source) as fs:
         layout = Layout(fs)
         for round_, pages in rounds:
             for name in layout.cases:
@@ -277,9 +289,6 @@ def main():
                 if not q7e2e.run_apart(what, __file__, [sys.argv[1], fs, name, str(round_),
                                                         str(pages)]):
                     failed.append(what)
-    finally:
-        subprocess.run(["umount", "-l", fs])
-        shutil.rmtree(work, ignore_errors=True)
     return q7e2e.verdict(failed)
 
 

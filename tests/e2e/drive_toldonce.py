@@ -9,14 +9,12 @@ gone to the mouse, and no second box follows. The program goes on, and with room
 """
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 import q7e2e
 from q7e2e import choose, log, wait_for
-from drive_fulldisk import fill, unfill
+from drive_fulldisk import fill, small_disk, unfill
 
 SAVED = "The settings could not be saved"
 MACRO = "Told once"
@@ -75,23 +73,13 @@ def main():
         log("skipped: mounting a file system of its own needs root")
         return 77
     source = os.path.dirname(os.path.abspath(sys.argv[1]))
-    work = tempfile.mkdtemp()
-    fs = os.path.join(work, "fs")
-    os.mkdir(fs)
-    size = sum(os.path.getsize(os.path.join(d, f))
-               for d, _, files in os.walk(source) for f in files) + 8 * 1024 * 1024
-    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % size, "tmpfs", fs], check=True)
-    try:
+    with small_disk(source) as fs:
         app = os.path.join(fs, "app")
         shutil.copytree(source, app, symlinks=True)
         with open(os.path.join(app, "modules", "macro", MACRO + ".bin"), "w") as f:
             f.write("[config]\nindex=-1\ntotal=2\nrepeat=1\ndid=-1\n\n[macro]\n"
                     "0=H    [Down]\n1=H      [Up]\n")
         return run(app, fs)
-    finally:
-        subprocess.run(["umount", "-l", fs])
-        shutil.rmtree(work, ignore_errors=True)
-
 
 if __name__ == "__main__":
     q7e2e.run(main)
