@@ -43,12 +43,20 @@ _sleep = time.sleep
 
 
 def _site():
+    """The driver's line that led here, with the helper of this module it called."""
     frame = sys._getframe(2)
+    helpers = []
     while frame is not None and frame.f_code.co_filename == __file__:
+        name = frame.f_code.co_name
+        if not name.startswith("_") and name not in helpers:
+            helpers.append(name)
         frame = frame.f_back
     if frame is None:
         return "?"
-    return "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+    # The helper the driver called and, when another, the one that waited.
+    called = " (%s)" % " > ".join(helpers[::-1][:1] + helpers[:1][:len(helpers) - 1])
+    return "%s:%d%s" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno,
+                        called if helpers else "")
 
 
 def _count(kind, seconds, site=None):
@@ -77,6 +85,15 @@ def _report():
         log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
 
 
+def xdotool(*args):
+    """Runs xdotool with `args` (several commands may be chained in one run)."""
+    began = time.monotonic()
+    try:
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+    finally:
+        _count("xdo", time.monotonic() - began)
+
+
 if PROFILE:
     time.sleep = _timed_sleep
     atexit.register(_report)
@@ -88,7 +105,7 @@ def settle(seconds):
     time.sleep(seconds / _rate)
 
 
-def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.03):
     began = time.monotonic()
     deadline = began + timeout
     try:
@@ -164,7 +181,36 @@ class Program:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        settle(4.0)
+        self.wait_still(("KEY", "P01", "Close", "ALL RESET"), 4.0)
+
+    def wait_still(self, names, seconds):
+        """Waits until the showing controls `names` (one of each menu or bar that moves) stay
+        where they are for a while: what slides in (`seconds` long at a user's pace) has
+        arrived. An elastic slide swings about its place in its last part, so the while is
+        a sixth of the slide. After as long as the slide would take under a heavy load it
+        goes on without."""
+        hold = max(0.06, seconds / 6 / self.rate)
+        began = time.monotonic()
+        nodes, last, since = {}, None, began
+        try:
+            while time.monotonic() - began < 2 + 2 * seconds / self.rate:
+                place = []
+                for name in names:
+                    if name not in nodes:
+                        nodes[name] = self.find(name, buttons(), True)
+                    try:
+                        place.append(extents(nodes[name]) if is_showing(nodes[name]) else None)
+                    except Exception:
+                        nodes.pop(name, None)
+                        place.append(None)
+                now = time.monotonic()
+                if place != last or None in place:
+                    last, since = place, now
+                elif now - since >= hold:
+                    return
+                _sleep(0.015)
+        finally:
+            _count("poll", time.monotonic() - began)
 
     def _application(self):
         pump()
@@ -188,13 +234,13 @@ class Program:
 
     def find(self, name, roles=None, showing=None):
         """The first node named `name` (of one of `roles`; showing or not), or None."""
-        for node in walk(self.app):
+        for node in walk(self.app, showing=showing is True):
             try:
                 if node.name != name:
                     continue
                 if roles and node.getRole() not in roles:
                     continue
-                if showing is not None and is_showing(node) != showing:
+                if showing is False and is_showing(node):
                     continue
                 return node
             except Exception:
@@ -232,15 +278,17 @@ class Program:
         """Closes the box whose texts contain `words` as a user does, with its OK button."""
         for _ in range(3):
             # A box that has just opened may still be moving into its place: the click
-            # is made again where it is then.
-            time.sleep(0.5)
+            # is made where it stays, and again where it is then.
             box = self.box(words)
             if box is None:
                 return
             ok = next((n for n in walk(box) if n.name == "OK" and n.getRole() in buttons()),
                       None)
             if ok is not None:
+                wait_placed(ok)
                 click(ok)
+            else:
+                time.sleep(0.5)
             try:
                 wait_for("the box to close", lambda: self.box(words) is None, 3)
                 return
@@ -258,7 +306,7 @@ class Program:
             n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
             None))
         proposed = own_texts(field)[-1]
-        time.sleep(0.5)
+        wait_typing_to(caption, field)
         type_keys("ctrl+a")
         subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
         type_keys("Return")
@@ -283,7 +331,7 @@ class Program:
             return None
 
         found = wait_for("a file dialog's focused name field", field)
-        time.sleep(0.5)
+        wait_typing_to(_window_of(found).name, found)
         return found
 
     def button(self, name):
@@ -327,19 +375,22 @@ class Program:
         settle(0.6)
 
 
-def walk(node, depth=0):
+def walk(node, depth=0, showing=False):
+    """`node` and every node below it, depth first. With `showing`, only the nodes that
+    show (with `node` itself): what does not show hides all it holds, so its branch is not
+    gone through (a tenth of the tree, and of the time, when one page shows)."""
     if depth == 0 and PROFILE:
         began = time.monotonic()
         site = _site()
         try:
-            yield from _walk(node, 0)
+            yield from _walk(node, 0, showing)
         finally:
             _count("walk", time.monotonic() - began, site)
         return
-    yield from _walk(node, depth)
+    yield from _walk(node, depth, showing)
 
 
-def _walk(node, depth=0):
+def _walk(node, depth=0, showing=False):
     if node is None or depth > 60:
         return
     yield node
@@ -348,7 +399,13 @@ def _walk(node, depth=0):
     except Exception:
         return
     for child in children:
-        yield from _walk(child, depth + 1)
+        if showing:
+            try:
+                if not child.getState().contains(pyatspi.STATE_SHOWING):
+                    continue
+            except Exception:
+                continue
+        yield from _walk(child, depth + 1, showing)
 
 
 def find_box(app, words):
@@ -585,6 +642,66 @@ class FocusWatch:
         return False
 
 
+def wait_placed(node, still=0.1, bound=2.0):
+    """Waits, at most `bound` seconds, until `node` stays in one place for `still` seconds:
+    a window that has just opened may still be moving into its place."""
+    began = time.monotonic()
+    last, since = None, began
+    try:
+        while time.monotonic() - began < bound:
+            try:
+                place = extents(node)
+            except Exception:
+                return
+            now = time.monotonic()
+            if place != last:
+                last, since = place, now
+            elif now - since >= still:
+                return
+            _sleep(0.02)
+    finally:
+        _count("poll", time.monotonic() - began)
+
+
+def _window_of(node):
+    """The top-level window (a child of the program's node) that holds `node`."""
+    window = node
+    for _ in range(60):
+        parent = window.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return window
+        window = parent
+    return window
+
+
+def x_focus():
+    """The id of the X window that has the keyboard focus (0 when none)."""
+    out = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+    try:
+        return int(out.stdout.split()[0])
+    except (IndexError, ValueError):
+        return 0
+
+
+def wait_typing_to(title, field, bound=2.0):
+    """Waits until what is typed goes to `field` of the window titled `title`: the field
+    holds the focus of its window and the X server gives that window the keyboard (a
+    window that has just opened gets it a moment later). After `bound` seconds it goes on,
+    as a user would type then."""
+    def ready():
+        try:
+            if not field.getState().contains(pyatspi.STATE_FOCUSED):
+                return False
+        except Exception:
+            return False
+        return x_focus() in {int(w) for w in x_windows(title)}
+
+    try:
+        wait_for("the keyboard at %r" % title, ready, bound, interval=0.02)
+    except AssertionError:
+        log("the keyboard is not seen at %r after %g s; typing all the same" % (title, bound))
+
+
 def x_windows(name):
     """Ids of the mapped X windows whose title contains `name` (the X window list)."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
@@ -617,12 +734,11 @@ def pointer():
 
 def press_at(x, y, button=1):
     """Moves the pointer to (x, y) and clicks there."""
-    # `mousemove --sync` waits for the pointer to leave where it was, which it never does
-    # when it is there already: it then gives up only after about 15 s.
-    if pointer() != (x, y):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    # One run of xdotool: the X server takes the move before the click (one connection keeps
+    # its order), and the pause between them lets hover pictures settle, as a user's pointer
+    # would, on the clock of the program's animations. (`mousemove --sync` would wait for the
+    # pointer to leave where it was, which it never does when it is there already.)
+    xdotool("mousemove", x, y, "sleep", "%.3f" % (0.15 / _rate), "click", button)
 
 
 def click(node, button=1):
@@ -724,8 +840,8 @@ def read_ini(path):
 
 def type_keys(*keys):
     """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another."""
-    for key in keys:
-        subprocess.run(["xdotool", "key", "--delay", "60", key], check=True)
+    if keys:
+        xdotool("key", "--delay", "60", *keys)
 
 
 def wire():
