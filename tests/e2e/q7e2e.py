@@ -119,6 +119,20 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.03):
         _count("poll", time.monotonic() - began)
 
 
+def until(probe, bound=2.0, interval=0.02):
+    """Waits at most `bound` seconds for probe() to give something true, for the check that
+    follows it; what it gave last (the check then tells what went wrong)."""
+    began = time.monotonic()
+    try:
+        while True:
+            found = probe()
+            if found or time.monotonic() - began >= bound:
+                return found
+            _sleep(interval)
+    finally:
+        _count("poll", time.monotonic() - began)
+
+
 class Program:
     """The configurator on the virtual mouse. Use as a context manager."""
 
@@ -209,6 +223,8 @@ class Program:
                 elif now - since >= hold:
                     return
                 _sleep(0.015)
+            log("still moving after %.1f s, going on: %s" % (
+                time.monotonic() - began, ", ".join("%s %s" % i for i in zip(names, place))))
         finally:
             _count("poll", time.monotonic() - began)
 
@@ -339,7 +355,16 @@ class Program:
         return wait_for(name, lambda: self.find(name, buttons(), True))
 
     def pane(self, name):
-        return self.find(name, (pyatspi.ROLE_PANEL,))
+        """The pane (page, panel) named `name` when it shows, else None."""
+        return self.find(name, (pyatspi.ROLE_PANEL,), True)
+
+    def show_settings(self):
+        """Clicks the settings button and waits until the settings panel shows and has slid
+        in."""
+        self.click("Settings")
+        pane = wait_for("the settings panel", lambda: self.pane("Settings"))
+        # It slides in from the side: its APPLY at the bottom has arrived when it stays.
+        wait_placed(next((n for n in walk(pane, showing=True) if n.name == "APPLY"), pane))
 
     def click(self, name, button=1):
         click(self.button(name), button)
@@ -633,13 +658,16 @@ class FocusWatch:
         pump()
         seen = self.gains
         act()
-        deadline = time.monotonic() + bound
-        while time.monotonic() < deadline:
-            pump()
-            if self.gains != seen:
-                return True
-            _sleep(0.01)
-        return False
+        began = time.monotonic()
+        try:
+            while time.monotonic() < began + bound:
+                pump()
+                if self.gains != seen:
+                    return True
+                _sleep(0.01)
+            return False
+        finally:
+            _count("focus", time.monotonic() - began)
 
 
 def wait_placed(node, still=0.1, bound=2.0):
