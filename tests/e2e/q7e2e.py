@@ -394,7 +394,10 @@ class Program:
         wire_quiet()
 
     def show_page(self, name):
-        """Clicks the function `name` and waits until its page shows and has slid in."""
+        """Clicks the function `name` and waits until its page shows and has slid in. A page
+        that shows already is left as it is (a second click closes it)."""
+        if is_showing(self.pane(name)):
+            return
         self.click(name)
         wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
         settle(0.6)
