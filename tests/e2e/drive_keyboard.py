@@ -20,7 +20,7 @@ LOCK = 1.3
 
 def press(name):
     """Sends the key `name` to the window that has the keyboard."""
-    q7e2e.xdotool("key", "--delay", "12", name)
+    q7e2e.type_keys(name, delay=0.012)
 
 
 def key(name):

@@ -1,6 +1,7 @@
 """Helpers of the end-to-end drivers: start the program on the virtual mouse, find controls
-in its accessibility tree (AT-SPI), click and type where a user would (xdotool), and read
-what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
+in its accessibility tree (AT-SPI), click and type where a user would (the X test extension,
+as xdotool does), and read what reached the mouse (the virtual mouse's wire log,
+Q7_WIRE_LOG).
 
 Every driver runs through run.sh, which gives it a private copy of the program and its
 runtime folder, a display and a session bus.
@@ -83,6 +84,96 @@ def _report():
         "%s %d x %.1f s" % (k, n, t) for k, (n, t) in sorted(kinds.items())))
     for (kind, site), (n, t) in sorted(_spent.items(), key=lambda i: -i[1][1])[:25]:
         log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
+
+
+class _Keyboard:
+    """Clicks and keys through the X test extension on a connection of this driver's own, as
+    xdotool makes them, without a process per click or key (a tenth of a second each on a
+    loaded machine). None of it when the libraries or the display are missing: xdotool then
+    does the work."""
+
+    MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "super": "Super_L"}
+
+    def __init__(self):
+        import ctypes
+        from ctypes import c_char_p, c_int, c_uint, c_ulong, c_void_p
+        self.display = None
+        try:
+            x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+            xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        except OSError:
+            return
+        x11.XOpenDisplay.restype = c_void_p
+        x11.XOpenDisplay.argtypes = [c_char_p]
+        x11.XStringToKeysym.restype = c_ulong
+        x11.XStringToKeysym.argtypes = [c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [c_void_p, c_ulong]
+        x11.XSync.argtypes = [c_void_p, c_int]
+        xtst.XTestFakeMotionEvent.argtypes = [c_void_p, c_int, c_int, c_int, c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
+        xtst.XTestFakeKeyEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
+        self.x11, self.xtst = x11, xtst
+        self.display = x11.XOpenDisplay(None) if os.environ.get("DISPLAY") else None
+
+    def codes(self, key):
+        """The key codes to hold down for the xdotool key name `key` ("ctrl+a", "Return",
+        "A"), in order; None when one of them has no key."""
+        codes = []
+        for part in key.split("+"):
+            name = self.MODIFIERS.get(part.lower(), part)
+            if len(name) == 1 and name.isupper():
+                codes += self.codes("shift")
+            code = self.x11.XKeysymToKeycode(self.display,
+                                             self.x11.XStringToKeysym(name.encode()))
+            if not code:
+                return None
+            codes.append(code)
+        return codes
+
+    def keys(self, keys, delay):
+        """Presses and releases each of `keys`, `delay` seconds for each; False (nothing sent)
+        when one of them has no key here."""
+        if self.display is None:
+            return False
+        sequence = [self.codes(key) for key in keys]
+        if None in sequence:
+            return False
+        for codes in sequence:
+            for code in codes:
+                self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+            self.x11.XSync(self.display, 0)
+            _sleep(delay / 2)
+            for code in reversed(codes):
+                self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+            self.x11.XSync(self.display, 0)
+            _sleep(delay / 2)
+        return True
+
+    def click(self, x, y, button, hover):
+        """Moves the pointer to (x, y), waits `hover` seconds and clicks `button` there."""
+        if self.display is None:
+            return False
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+        _sleep(hover)
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+        self.x11.XSync(self.display, 0)
+        _sleep(0.012)  # as long as xdotool holds a button
+        self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return True
+
+
+_keyboard = None
+
+
+def keyboard():
+    """The X test connection of this driver (made on first use)."""
+    global _keyboard
+    if _keyboard is None:
+        _keyboard = _Keyboard()
+    return _keyboard
 
 
 def xdotool(*args):
@@ -765,11 +856,18 @@ def pointer():
 
 def press_at(x, y, button=1):
     """Moves the pointer to (x, y) and clicks there."""
-    # One run of xdotool: the X server takes the move before the click (one connection keeps
-    # its order), and the pause between them lets hover pictures settle, as a user's pointer
-    # would, on the clock of the program's animations. (`mousemove --sync` would wait for the
-    # pointer to leave where it was, which it never does when it is there already.)
-    xdotool("mousemove", x, y, "sleep", "%.3f" % (0.15 / _rate), "click", button)
+    # The X server takes the move before the click (one connection keeps its order), and the
+    # pause between them lets hover pictures settle, as a user's pointer would, on the clock
+    # of the program's animations. (`xdotool mousemove --sync` would wait for the pointer to
+    # leave where it was, which it never does when it is there already.)
+    hover = 0.15 / _rate
+    began = time.monotonic()
+    try:
+        if keyboard().click(x, y, button, hover):
+            return
+    finally:
+        _count("xtest", time.monotonic() - began)
+    xdotool("mousemove", x, y, "sleep", "%.3f" % hover, "click", button)
 
 
 def click(node, button=1):
@@ -823,12 +921,42 @@ def context_menu(program, row, entry):
     click(program.button(entry))
 
 
+def checked(node):
+    """Whether `node` is ticked, chosen or pressed in."""
+    try:
+        return node is not None and node.getState().contains(pyatspi.STATE_CHECKED)
+    except Exception:
+        return False
+
+
+def switched(program, profile):
+    """Waits until the profile row `profile` ("P02") is the chosen one and the mouse has
+    taken what the pages read and sent for it."""
+    wait_for("%s chosen" % profile, lambda: checked(program.find(
+        profile, (pyatspi.ROLE_RADIO_BUTTON,), True)))
+    wire_quiet()
+
+
+def enabled(node):
+    """Whether `node` takes input."""
+    try:
+        return node is not None and node.getState().contains(pyatspi.STATE_ENABLED)
+    except Exception:
+        return False
+
+
+def start_recording(program):
+    """Clicks the macro page's Record and waits until it records (its Stop takes clicks)."""
+    program.click("Record")
+    wait_for("the recording", lambda: enabled(program.find("Stop", buttons(), True)))
+
+
 def action_lines(program):
     """The lines of the macro page's action list, top to bottom."""
-    lists = [n for n in walk(program.app)
-             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST and is_showing(n)]
+    lists = [n for n in walk(program.app, showing=True)
+             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST]
     assert lists, "no action list"
-    rows = [n for n in walk(lists[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM and is_showing(n)]
+    rows = [n for n in walk(lists[0], showing=True) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
     rows.sort(key=lambda n: center(n)[1])
     return [n.name for n in rows]
 
@@ -869,10 +997,18 @@ def read_ini(path):
     return {s + "/" + k: v for s in parser.sections() for k, v in parser[s].items()}
 
 
-def type_keys(*keys):
-    """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another."""
-    if keys:
-        xdotool("key", "--delay", "60", *keys)
+def type_keys(*keys, delay=0.024):
+    """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another,
+    `delay` seconds each (xdotool's names and pace)."""
+    if not keys:
+        return
+    began = time.monotonic()
+    try:
+        if keyboard().keys(keys, delay):
+            return
+    finally:
+        _count("xtest", time.monotonic() - began)
+    xdotool("key", "--delay", "%d" % (delay * 1000), *keys)
 
 
 def wire():
