@@ -153,7 +153,7 @@ def main():
         wait_for("the first macro in slot 1", lambda: payload(0x13, 1))
         retype(program, "Times", ["9", "9", "9", "9", "9", "Return"], "65535")
         sent = wait_for("the macro again with its times", lambda: (
-            payload(0x13, 1) if payload(0x13, 1)[:2] != b"\x00\x01" else None))
+            (lambda sent: sent if sent and sent[:2] != b"\x00\x01" else None)(payload(0x13, 1))))
         assert sent[:2] == b"\xff\xff", "13H times %s" % sent[:2].hex()
         assert text_of(program, "Times") == "65535", text_of(program, "Times")
         first_file = os.path.join(folder, "macro", first_macro + ".bin")

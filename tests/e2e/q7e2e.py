@@ -301,13 +301,14 @@ class Program:
             while time.monotonic() - began < 2 + 2 * seconds / self.rate:
                 place = []
                 for name in names:
-                    if name not in nodes:
+                    if nodes.get(name) is None:
                         nodes[name] = self.find(name, buttons(), True)
                     try:
                         place.append(extents(nodes[name]) if is_showing(nodes[name]) else None)
                     except Exception:
-                        nodes.pop(name, None)
                         place.append(None)
+                    if place[-1] is None:
+                        nodes[name] = None  # looked for again
                 now = time.monotonic()
                 if place != last or None in place:
                     last, since = place, now
