@@ -64,9 +64,9 @@ def code(matrix, slot):
 def retype(program, name, keys, shows):
     """Clicks the input `name`, selects what it holds and types `keys` over it; waits a
     moment for it to show `shows`."""
-    field = node(program, name, "ROLE_TEXT")
-    click(field)
-    until(lambda: field.getState().contains(q7e2e.pyatspi.STATE_FOCUSED), 1.0)
+    click(node(program, name, "ROLE_TEXT"))
+    # The keys follow the click on one connection, so the field has the focus when they
+    # come (a text field does not report its focus to the tree).
     type_keys("ctrl+a", *keys)
     until(lambda: text_of(program, name) == shows, 1.0)
 
