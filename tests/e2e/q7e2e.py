@@ -491,8 +491,9 @@ class Program:
         if is_showing(self.pane(name)):
             return
         self.click(name)
-        wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
-        settle(0.6)
+        pane = wait_for("the %s page" % name, lambda: self.pane(name))
+        # It slides in (0.6 s at a user's pace): in its place once it stays there.
+        wait_placed(pane, still=0.6 / _rate)
 
 
 def walk(node, depth=0, showing=False):
@@ -767,7 +768,7 @@ class FocusWatch:
 
 def wait_placed(node, still=0.1, bound=2.0):
     """Waits, at most `bound` seconds, until `node` stays in one place for `still` seconds:
-    a window that has just opened may still be moving into its place."""
+    a window that has just opened, or a page, may still be moving into its place."""
     began = time.monotonic()
     last, since = None, began
     try:
