@@ -179,15 +179,23 @@ def huge_macro(program, setting, macro, work):
     choose(program, "Function", "MACRO")
     start = time.monotonic()
     choose(program, "Macro file", HUGE)
-    wait_for("the macro on the wire", lambda: any(
-        kind == "cmd" and data[0] == 0x13 for kind, data in q7e2e.wire()[since:]), 5)
+
+    def frames():
+        """The four frames that follow the macro's block, once they are all on the wire."""
+        sent = q7e2e.wire()[since:]
+        at = next((i for i, (kind, data) in enumerate(sent)
+                   if kind == "cmd" and data[0] == 0x13), None)
+        if at is None:
+            return None
+        out = [data for kind, data in sent[at + 1:at + 5] if kind == "out"]
+        return b"".join(out) if len(out) == 4 else None
+
+    wait_for("the macro on the wire", frames, 5)
     log("sent after %.1f s" % (time.monotonic() - start))
-    sent = q7e2e.wire()[since:]
-    at = next(i for i, (kind, data) in enumerate(sent) if kind == "cmd" and data[0] == 0x13)
-    frames = b"".join(data for kind, data in sent[at + 1:at + 5] if kind == "out")
-    log("13H payload %s" % frames[:16].hex())
+    payload = frames()
+    log("13H payload %s" % payload[:16].hex())
     # Repeat 1, H down, then the longest pause the mouse takes (65535 x 20 ms), then the end.
-    assert frames[:10] == bytes([0, 1, 0x01, 0x0B, 0, 1, 0xFF, 0xFF, 0, 0]), frames[:16].hex()
+    assert payload[:10] == bytes([0, 1, 0x01, 0x0B, 0, 1, 0xFF, 0xFF, 0, 0]), payload[:16].hex()
     alive(program)
 
 

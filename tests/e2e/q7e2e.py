@@ -367,9 +367,9 @@ class Program:
         return find_box(self.app, words)
 
     def find_text(self, needle):
-        """A node of the program (its other windows included) whose own name or text holds
-        needle, or None."""
-        for node in walk(self.app):
+        """A showing node of the program (its other windows included) whose own name or text
+        holds needle, or None."""
+        for node in walk(self.app, showing=True):
             try:
                 if any(needle in t for t in own_texts(node)):
                     return node
