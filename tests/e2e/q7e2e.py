@@ -54,10 +54,12 @@ def _site():
         frame = frame.f_back
     if frame is None:
         return "?"
+    site = "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+    if not helpers:
+        return site
     # The helper the driver called and, when another, the one that waited.
-    called = " (%s)" % " > ".join(helpers[::-1][:1] + helpers[:1][:len(helpers) - 1])
-    return "%s:%d%s" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno,
-                        called if helpers else "")
+    called, waited = helpers[-1], helpers[0]
+    return "%s (%s)" % (site, called if called == waited else called + " > " + waited)
 
 
 def _count(kind, seconds, site=None):
@@ -86,7 +88,7 @@ def _report():
         log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
 
 
-class _Keyboard:
+class _XTest:
     """Clicks and keys through the X test extension on a connection of this driver's own, as
     xdotool makes them, without a process per click or key (a tenth of a second each on a
     loaded machine). None of it when the libraries or the display are missing: xdotool then
@@ -165,15 +167,15 @@ class _Keyboard:
         return True
 
 
-_keyboard = None
+_xtest = None
 
 
-def keyboard():
+def xtest():
     """The X test connection of this driver (made on first use)."""
-    global _keyboard
-    if _keyboard is None:
-        _keyboard = _Keyboard()
-    return _keyboard
+    global _xtest
+    if _xtest is None:
+        _xtest = _XTest()
+    return _xtest
 
 
 def xdotool(*args):
@@ -286,7 +288,12 @@ class Program:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        self.wait_still(("KEY", "P01", "Close", "ALL RESET"), 4.0)
+        if self.env.get("QT_QPA_PLATFORM") == "wayland":
+            # The compositor places and shows the window meanwhile, which the tree (in the
+            # window's own coordinates there) does not tell: the start-up's whole length.
+            settle(4.0)
+        else:
+            self.wait_still(("KEY", "P01", "Close", "ALL RESET"), 4.0)
 
     def wait_still(self, names, seconds):
         """Waits until the showing controls `names` (one of each menu or bar that moves) stay
@@ -865,7 +872,7 @@ def press_at(x, y, button=1):
     hover = 0.15 / _rate
     began = time.monotonic()
     try:
-        if keyboard().click(x, y, button, hover):
+        if xtest().click(x, y, button, hover):
             return
     finally:
         _count("xtest", time.monotonic() - began)
@@ -1006,7 +1013,7 @@ def type_keys(*keys, delay=0.024):
         return
     began = time.monotonic()
     try:
-        if keyboard().keys(keys, delay):
+        if xtest().keys(keys, delay):
             return
     finally:
         _count("xtest", time.monotonic() - began)
