@@ -48,27 +48,8 @@ def focused(program):
     nodes that show first (a focused control shows; one state read each), then in the
     whole tree."""
     pyatspi = q7e2e.pyatspi
-    found = []
-
-    def visit(node, depth):
-        try:
-            children = list(node)
-        except Exception:
-            return
-        for child in children:
-            try:
-                state = child.getState()
-            except Exception:
-                continue
-            if not state.contains(pyatspi.STATE_SHOWING) or depth > 60:
-                continue
-            if state.contains(pyatspi.STATE_FOCUSED):
-                found.append(child)
-            visit(child, depth + 1)
-
-    began = time.monotonic()
-    visit(program.app, 0)
-    q7e2e._count("walk", time.monotonic() - began)
+    found = [node for node, state in q7e2e.showing_states(program.app)
+             if state.contains(pyatspi.STATE_FOCUSED)]
     if found:
         return found[-1]
     for node in q7e2e.walk(program.app):
@@ -92,14 +73,19 @@ def focused_name(program):
     return node.name if node is not None else None
 
 
+def on(program, name):
+    """The focused node when it is named `name`, else None. The focus events tell at once
+    where the focus went; the tree when they have not."""
+    node = program.focus.current()
+    if node is None or node.name != name:
+        node = focused(program)
+    return node if node is not None and node.name == name else None
+
+
 def expect_focus(program, name):
     """Waits until the tree reports `name` as focused; the focused control must show."""
     try:
-        # The focus events tell at once where the focus went; the tree when they have not.
-        node = wait_for("the focus on %r" % name, lambda: next((
-            n for n in (program.focus.current(), None) if n is not None and n.name == name),
-            None) or (lambda n: n if n is not None and n.name == name else None)(
-                focused(program)), timeout=5)
+        node = wait_for("the focus on %r" % name, lambda: on(program, name), timeout=5)
     except AssertionError:
         raise AssertionError("timed out waiting for the focus on %r (it is on %r)"
                              % (name, focused_name(program)))
@@ -164,8 +150,7 @@ def main():
         choose(program, "Function", "KEYBOARD")
         tab_to(program, "Key")
         press("Return")
-        waiting = lambda: (lambda n: n is not None and n.getState().contains(
-            q7e2e.pyatspi.STATE_CHECKED))(focused(program))
+        waiting = lambda: q7e2e.checked(focused(program))
         wait_for("the key field waiting", waiting)
         # While the field waits, Tab is the key it takes: the focus stays.
         press("Tab")

@@ -508,32 +508,59 @@ def walk(node, depth=0, showing=False):
     show (with `node` itself): what does not show hides all it holds, so its branch is not
     gone through (a tenth of the tree, and of the time, when one page shows)."""
     if depth == 0 and PROFILE:
-        began = time.monotonic()
-        site = _site()
-        try:
-            yield from _walk(node, 0, showing)
-        finally:
-            _count("walk", time.monotonic() - began, site)
+        yield from _timed_walk(_walk(node, 0, showing))
         return
     yield from _walk(node, depth, showing)
+
+
+def showing_states(node):
+    """(node, its state) for every showing node below `node`, depth first, each node's state
+    read once."""
+    if PROFILE:
+        yield from _timed_walk(_showing_states(node, 0))
+        return
+    yield from _showing_states(node, 0)
+
+
+def _timed_walk(nodes):
+    began = time.monotonic()
+    site = _site()
+    try:
+        yield from nodes
+    finally:
+        _count("walk", time.monotonic() - began, site)
+
+
+def _showing_states(node, depth):
+    if depth > 60:
+        return
+    try:
+        children = list(node)
+    except Exception:
+        return
+    for child in children:
+        try:
+            state = child.getState()
+        except Exception:
+            continue
+        if state.contains(pyatspi.STATE_SHOWING):
+            yield child, state
+            yield from _showing_states(child, depth + 1)
 
 
 def _walk(node, depth=0, showing=False):
     if node is None or depth > 60:
         return
     yield node
+    if showing:
+        yield from (child for child, _ in _showing_states(node, depth + 1))
+        return
     try:
         children = list(node)
     except Exception:
         return
     for child in children:
-        if showing:
-            try:
-                if not child.getState().contains(pyatspi.STATE_SHOWING):
-                    continue
-            except Exception:
-                continue
-        yield from _walk(child, depth + 1, showing)
+        yield from _walk(child, depth + 1)
 
 
 def find_box(app, words):
