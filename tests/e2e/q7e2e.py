@@ -294,6 +294,26 @@ class Program:
             settle(4.0)
         else:
             self.wait_still(("KEY", "P01", "Close", "ALL RESET"), 4.0)
+        # Then the pages are made in the background, one after another, each reading the
+        # mouse as it is made; a click that calls the program while it reads is turned away
+        # ("refused: it came while ... ran"), so the driver starts once they are all there
+        # and the mouse has gone quiet.
+        until(self.pages_made, 5.0, interval=0.05)
+        wire_quiet()
+
+    def pages_made(self):
+        """Whether every function of the menu has its page in the tree (shown or not)."""
+        functions, panes = set(), set()
+        for node in walk(self.app):
+            try:
+                role = node.getRole()
+                if role == pyatspi.ROLE_PAGE_TAB:
+                    functions.add(node.name)
+                elif role == pyatspi.ROLE_PANEL:
+                    panes.add(node.name)
+            except Exception:
+                continue
+        return bool(functions) and functions <= panes
 
     def wait_still(self, names, seconds):
         """Waits until the showing controls `names` (one of each menu or bar that moves) stay
