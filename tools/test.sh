@@ -21,8 +21,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 # The kernel-path test must run here, not skip: without QEMU or the kernel package it fails.
 export Q7_REQUIRE_KERNEL_TEST=1
-# In parallel; the tests that hold the real clock to tight bounds (transfer pacing, settle and
-# read time-outs) are marked RUN_SERIAL and run alone.
+# In parallel, all of them: the tests that hold the real clock to bounds (transfer pacing,
+# settle and read time-outs) leave room for a busy machine.
 rc=0
 (cd build && ctest -j"$(nproc)" --output-on-failure) || rc=$?
 # The kernel-path round trips and their timings, also when everything passed.
