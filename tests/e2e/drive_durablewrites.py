@@ -32,8 +32,26 @@ class Trace:
             ["strace", "-f", "-qq", "-o", path, "-e",
              "trace=fsync,fdatasync,rename,renameat,renameat2", "-p", str(pid)],
             stderr=subprocess.DEVNULL)
-        # strace writes nothing until a call is made; give it time to attach every thread.
-        time.sleep(1.5)
+        # strace writes nothing until a call is made: it has attached once every thread
+        # names it as its tracer (threads made later are followed from their start).
+        try:
+            wait_for("strace on every thread", self.attached, timeout=10, interval=0.05)
+        except AssertionError:
+            pass  # not let attach: the caller sees strace end
+
+    def attached(self):
+        if self.proc.poll() is not None:
+            return True
+        tasks = os.path.join("/proc", str(self.pid), "task")
+        try:
+            for task in os.listdir(tasks):
+                with open(os.path.join(tasks, task, "status")) as f:
+                    tracer = next(l for l in f if l.startswith("TracerPid:"))
+                if int(tracer.split()[1]) != self.proc.pid:
+                    return False
+        except (OSError, StopIteration, ValueError):
+            return False
+        return True
 
     def stop(self):
         self.proc.send_signal(signal.SIGINT)
@@ -61,16 +79,18 @@ def count(calls, since, pid):
     return len(renames), len(syncs), len(on_window)
 
 
-def settle(trace, since):
-    """Waits until no traced call has come for a second; the number of calls then."""
-    last = -1
-    deadline = time.monotonic() + 15
+def settle(trace, since, quiet=0.6):
+    """Waits until a call has come after the first `since` and then none for `quiet`
+    seconds; the number of calls then."""
+    last, changed = -1, time.monotonic()
+    deadline = changed + 15
     while time.monotonic() < deadline:
         n = len(trace.calls())
-        if n == last and n > since:
+        if n != last:
+            last, changed = n, time.monotonic()
+        elif n > since and time.monotonic() - changed >= quiet:
             return n
-        last = n
-        time.sleep(1.0)
+        time.sleep(0.05)
     return len(trace.calls())
 
 
@@ -98,7 +118,7 @@ def main():
         if on_window:
             failed.append("APPLY wrote on the window's thread (%d calls)" % on_window)
 
-        time.sleep(1.0)
+        program.wait_unlocked()
         program.click("ALL SAVE")
         settle(trace, after_apply)
         renames, syncs, on_window = count(trace.calls(), after_apply, program.proc.pid)
