@@ -100,6 +100,15 @@ def stop(pid):
         pass
 
 
+def ended(pid):
+    """Whether process `pid` is gone (or only waits to be reaped)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except (OSError, IndexError):
+        return True
+
+
 def virtual_mouse_button(path):
     proc = start(path, [], environment())
     app = waiting_window(proc)
@@ -156,7 +165,8 @@ def main():
     running = virtual_mouse_button(path)
     second_start(path, running)
     stop(running)
-    time.sleep(1.0)
+    # Ended before the next start, which would otherwise hand over to it.
+    wait_for("the configurator to end", lambda: ended(running), 5.0, interval=0.05)
     mouse_arrives(path, folder)
     assert not failures, "%d checks failed: %s" % (len(failures), "; ".join(failures))
     return 0
