@@ -77,7 +77,7 @@ class Compositor:
             f.write(command + "\n")
         lines = wait_for("the seat's answer to %r" % command,
                          lambda: (lambda l: l if last in l[before:] else None)(self._lines()),
-                         timeout=5)
+                         timeout=5, interval=0.01)
         return lines[before:]
 
     def window(self):
@@ -100,7 +100,6 @@ class Compositor:
         for i in range(1, steps + 1):
             self.pointer(x + dx * i // steps, y + dy * i // steps)
         self.send("up")
-        time.sleep(0.3)
 
     def click(self, x, y):
         self.pointer(x, y)
@@ -119,9 +118,9 @@ class Compositor:
     def choose(self, program, combo, entry):
         """Opens the drop-down `combo` and clicks its row `entry`."""
         self.press(q7e2e.node(program, combo, "ROLE_COMBO_BOX"))
-        time.sleep(0.8)
+        q7e2e.settle(0.8)
         self.press(q7e2e.node(program, entry, "ROLE_LIST_ITEM"))
-        time.sleep(0.8)
+        q7e2e.settle(0.8)
 
     def key(self, name):
         self.send("key " + " ".join(str(c) for c in KEYS[name]))
@@ -142,6 +141,11 @@ def main():
             for what, (px, py), (dx, dy) in DRAGS:
                 x, y = compositor.window()
                 compositor.drag(x + px, y + py, dx, dy)
+                try:
+                    wait_for("the window moved", lambda: compositor.window() == (x + dx, y + dy),
+                             2.0, interval=0.05)
+                except AssertionError:
+                    pass  # told below
                 moved = compositor.window()
                 log("dragging %s moved the window from (%d, %d) to (%d, %d)"
                     % ((what, x, y) + moved))
@@ -158,7 +162,7 @@ def main():
             tab_to(program, "KEY")
             compositor.key("Return")
             wait_for("the KEY page", lambda: q7e2e.is_showing(program.pane("KEY")))
-            time.sleep(0.6)
+            q7e2e.settle(0.6)
             # The first click since the compositor's moves: the scene takes it (the area that
             # started a move does not keep the pointer).
             compositor.choose(program, "Button", "MIDDLE BUTTON")
@@ -172,7 +176,7 @@ def main():
             matrix = wait_for("the key matrix", lambda: payload(0x12, 1))
             assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([0, 0, KEY_K, 0]), \
                 matrix.hex()
-            time.sleep(1.3)
+            program.wait_unlocked()
             # The key came through the window: the X display is not watched.
             told = program.errors()
             assert "Wayland shows a program only its own input" in told, \
