@@ -18,16 +18,8 @@ def bars_in(program, still=0.3, bound=15.0):
     wait_for("the function menu", lambda: program.find("KEY", q7e2e.buttons(), True))
     top = q7e2e.extents(program.view())[1]
     nodes = [program.button(name) for name in ("Settings", "Close")]
-    seen = {"places": None, "since": time.monotonic()}
-
-    def rested():
-        places = [q7e2e.extents(n) for n in nodes]
-        if places != seen["places"] or any(y < top for _, y, _, _ in places):
-            seen.update(places=places, since=time.monotonic())
-            return False
-        return time.monotonic() - seen["since"] >= still
-
-    wait_for("the bars to come in", rested, bound, interval=0.05)
+    q7e2e.wait_still("the bars to come in", lambda: [q7e2e.extents(n) for n in nodes], still,
+                     bound, lambda places: all(y >= top for _, y, _, _ in places))
 
 
 def main():

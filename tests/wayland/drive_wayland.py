@@ -24,6 +24,10 @@ WINDOW = (1000, 600)
 # an empty place below the function menu.
 DRAGS = [("the top bar", (300, 12), (-150, -60)),
          ("an empty area", (80, 450), (150, 60))]
+# The compositor's output, and the height of its shell's panel at the top, which a window
+# is not moved under.
+OUTPUT = (1600, 1000)
+PANEL = 32
 # evdev codes of the keys the keyboard driver presses (modifiers first).
 KEYS = {"Tab": [15], "shift+Tab": [42, 15], "Return": [28], "k": [37]}
 KEY_K = 0x0E
@@ -44,7 +48,7 @@ class Compositor:
         env = dict(os.environ, Q7SEAT_FIFO=self.fifo, Q7SEAT_LOG=self.answers)
         self.proc = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--socket=" + SOCKET, "--no-config",
-             "--idle-time=0", "--width=1600", "--height=1000", "--modules=" + self.module,
+             "--idle-time=0", "--width=%d" % OUTPUT[0], "--height=%d" % OUTPUT[1], "--modules=" + self.module,
              "--log=" + self.log], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
         wait_for("weston and its seat", lambda: self.proc.poll() is None and os.path.exists(
@@ -140,6 +144,12 @@ def main():
         with q7e2e.Program(path, env=env, stderr=errors) as program:
             for what, (px, py), (dx, dy) in DRAGS:
                 x, y = compositor.window()
+                # The shell places a new window anywhere: a drag that would take it under
+                # the panel or past the output goes the other way.
+                if not 0 <= x + dx <= OUTPUT[0] - WINDOW[0]:
+                    dx = -dx
+                if not PANEL <= y + dy <= OUTPUT[1] - WINDOW[1]:
+                    dy = -dy
                 compositor.drag(x + px, y + py, dx, dy)
                 try:
                     wait_for("the window moved", lambda: compositor.window() == (x + dx, y + dy),
