@@ -7,6 +7,7 @@ above the delay row, and the settings button above the open settings panel.
 
 Each skin runs in a program of its own (the skin is chosen in the stored settings first).
 """
+import functools
 import os
 import subprocess
 import sys
@@ -43,10 +44,15 @@ def focus_colour(app_dir, skin):
     return tuple(int(v) for v in text.split(","))
 
 
+@functools.lru_cache(maxsize=None)
+def screen_size():
+    return tuple(map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                         text=True, check=True).stdout.split()))
+
+
 def ring_seen(node, colour):
     """The share of the ring around `node` (1 and 2 px outside it) drawn in `colour`."""
-    width, height = map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                            text=True, check=True).stdout.split())
+    width, height = screen_size()
     screen = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                             capture_output=True, check=True).stdout
 
