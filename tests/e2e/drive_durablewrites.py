@@ -79,17 +79,18 @@ def count(calls, since, pid):
     return len(renames), len(syncs), len(on_window)
 
 
-def settle(trace, since, quiet=0.6):
-    """Waits until a call has come after the first `since` and then none for `quiet`
-    seconds; the number of calls then."""
+def settle(trace, since, target, quiet=0.6):
+    """Waits until a rename onto `target` has come after the first `since` calls and then
+    no call for `quiet` seconds (at most 15 s); the number of calls then."""
     last, changed = -1, time.monotonic()
     deadline = changed + 15
     while time.monotonic() < deadline:
-        n = len(trace.calls())
-        if n != last:
-            last, changed = n, time.monotonic()
-        elif n > since and time.monotonic() - changed >= quiet:
-            return n
+        calls = trace.calls()
+        if len(calls) != last:
+            last, changed = len(calls), time.monotonic()
+        elif time.monotonic() - changed >= quiet and any(
+                c[1].startswith("rename") and target + "\"" in c[2] for c in calls[since:]):
+            return last
         time.sleep(0.05)
     return len(trace.calls())
 
@@ -109,7 +110,7 @@ def main():
         program.show_page("KEY")
         start = len(trace.calls())
         program.click("APPLY")
-        after_apply = settle(trace, start)
+        after_apply = settle(trace, start, "p1.bin")
         renames, syncs, on_window = count(trace.calls(), start, program.proc.pid)
         log("APPLY of the button page: %d renames of p1.bin, %d fsyncs, %d on the window's "
             "thread" % (renames, syncs, on_window))
@@ -120,7 +121,7 @@ def main():
 
         program.wait_unlocked()
         program.click("ALL SAVE")
-        settle(trace, after_apply)
+        settle(trace, after_apply, "p1.bin")
         renames, syncs, on_window = count(trace.calls(), after_apply, program.proc.pid)
         log("ALL SAVE: %d renames of p1.bin, %d fsyncs, %d on the window's thread"
             % (renames, syncs, on_window))
