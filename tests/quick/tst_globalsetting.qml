@@ -15,7 +15,7 @@ SceneCase {
         200, 170, 255, 255, 180, 180, 160, 190, 160, 3, 5, "https://example.org/"]
 
     function loadedPage(answers) {
-        var root = scene(10)
+        var root = sharedScene()
         ui_View.answers = answers
         root.initUI()
         root.visible = true
@@ -179,7 +179,7 @@ SceneCase {
         ]
     }
     function test_wordsTakeClicks(data) {
-        var root = started(scene(10))
+        var root = sharedScene()
         ui_View.answers = { "loadApConfig": changed(storedConfig, { 7: data.size === 11 ? "1" : "0" }),
                             "chkLanguages": languages }
         root.initUI()
