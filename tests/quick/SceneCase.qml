@@ -30,13 +30,29 @@ TestCase {
     // A device page and the settings panel are made on first use: asking for one that is
     // not made yet makes it, as the scene itself would.
     function part(root, name) {
-        var child = findChild(root, name)
+        var child = known(root, name)
         if (!child && pageNames.indexOf(name) >= 0)
-            child = findChild(root, "main_Q7").page(pageNames.indexOf(name))
+            child = part(root, "main_Q7").page(pageNames.indexOf(name))
         if (!child && name === "_Page_Globalsetting")
             child = root.settingsPanel()
         verify(child, "no object named " + name)
+        partsFound.get(root).set(name, child)
         return child
+    }
+
+    // What part() found, by where it looked and name. findChild() walks the whole tree of
+    // items before it looks at the objects that are not items (timers, animations), which
+    // in the scene takes milliseconds a look; the functions of a case look up the same
+    // parts again and again. An object taken down in the meantime has no name any more and
+    // is looked up anew.
+    property var partsFound: new Map()
+    function known(root, name) {
+        if (!partsFound.has(root))
+            partsFound.set(root, new Map())
+        var child = partsFound.get(root).get(name)
+        if (child && child.objectName === name)
+            return child
+        return findChild(root, name)
     }
 
     function scene(speed) {
