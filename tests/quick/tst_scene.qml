@@ -103,7 +103,8 @@ SceneCase {
     }
 
     // With A = 10 the sequence up to the end of the menu slide takes 45 ms; the bars wait
-    // for the background, the menus start with the bars.
+    // for the background, the menus start with the bars. (The start-up runs in scenes of
+    // their own here and below.)
     function test_startUpSequence() {
         var root = scene(800)
         var upItem = part(root, "upItem")
