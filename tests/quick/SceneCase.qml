@@ -74,6 +74,9 @@ QuickCase {
     readonly property var loaderNames: ["keydefineLoader", "macroLoader", "colorLoader",
                                         "sensorLoader", "settingsLoader"]
 
+    // Whether the shared scene runs its start-up. A case whose functions need the settings
+    // panel alone leaves it out: a scene not started shows nothing else, and draws less.
+    property bool sharedStarted: true
     // The shared scene, null until a function asks for it.
     property Item sharedRoot: null
     // Set before each function: the shared scene is put back before that function uses it.
@@ -88,12 +91,14 @@ QuickCase {
     }
 
     // The started scene of this test case (animation speed 10), as it is just after its
-    // start; the record of the stand-ins starts empty. The pages and the settings panel are
+    // start (or made and not started, see sharedStarted); the record of the stand-ins starts empty. The pages and the settings panel are
     // made when first asked for, as in a scene of its own. The background making of the
     // pages is off: what a function finds made is what it asked for.
     function sharedScene() {
         if (!sharedRoot) {
-            var root = started(madeScene(10, false))
+            var root = madeScene(10, false)
+            if (sharedStarted)
+                started(root)
             var preloader = part(root, "pagePreloader")
             preloader.started = false
             preloader.stop()
@@ -130,6 +135,7 @@ QuickCase {
         root.closeApproved = false
         root.closeAsked = false
         root.height = 600
+        root.visible = sharedStarted
         part(root, "upItem").isGlobalSettingSelect = false
         var panel = part(root, "_fkGlobalsetting")
         if (panel.visible && !part(root, "animPanelOut").running)
