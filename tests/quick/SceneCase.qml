@@ -82,7 +82,11 @@ QuickCase {
     // Set before each function: the shared scene is put back before that function uses it.
     property bool sharedResetDue: false
 
+    // A case with an init() of its own calls sceneInit() from it.
     function init() {
+        sceneInit()
+    }
+    function sceneInit() {
         sharedResetDue = true
     }
 
