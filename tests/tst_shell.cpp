@@ -204,9 +204,11 @@ private slots:
         auto w = makeWidget();
         QSignalSpy checks(w.get(), &Widget::deviceChecked);
         QElapsedTimer sinceLast;
+        // Gaps well inside the delay: a timer not started again by each change would fire
+        // 2048 ms after the first, far before the bound after the last.
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
-                QTest::qWait(1000);
+                QTest::qWait(400);
             QCOMPARE(checks.count(), 0);
             w->onDeviceChange();
             sinceLast.start();
