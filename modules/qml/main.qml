@@ -32,6 +32,24 @@ Item {
     property bool isCustomBackground: globalSettings.isCustomBackground
     property url sourceCustomBackground: ""
 
+    // What the start-up sequence's first frames do not show (the background, the page area
+    // and menus, the bars, the busy panel, the key tables) is one part of the scene, made
+    // with it, or, when the program asks for that (sceneAfterFirstFrame), right after the
+    // first frame: that frame shows the logo alone, at opacity 0, and needs none of it.
+    // Other documents reach the parts by these names.
+    readonly property Item sceneParts: sceneLoader.item
+    readonly property Item protectUIItem: sceneParts ? sceneParts.busyPart : null
+    readonly property Item envItem: sceneParts ? sceneParts.environmentPart : null
+    readonly property Item main_Q7: sceneParts ? sceneParts.mousePart : null
+    readonly property Item envDecorationItem: sceneParts ? sceneParts.decorationPart : null
+    readonly property Item downItem: sceneParts ? sceneParts.bottomBarPart : null
+    readonly property Item undoBar: sceneParts ? sceneParts.undoPart : null
+    readonly property Item upItem: sceneParts ? sceneParts.topBarPart : null
+    readonly property Item _KeyCodeString: sceneParts ? sceneParts.keyTablesPart : null
+    // initUI() and run() called before the parts were made; done once they are.
+    property bool initPending: false
+    property bool runPending: false
+
     // Connection state of the backend; "absent" until the view host is published.
     readonly property string connectionState:
         (typeof ui_View !== "undefined" && ui_View) ? ui_View.connectionState : "absent"
@@ -133,7 +151,42 @@ Item {
     function initUI() {
         settingsLoader.uiStarted = true
         globalSettings.initUI()
-        main_Q7.initUI()
+        if (main_Q7)
+            main_Q7.initUI()
+        else
+            initPending = true
+    }
+
+    // Makes the parts of the scene now if they are not made yet; the program calls it right
+    // after the first frame. What initUI() and run() left for them is done then, in that
+    // order.
+    function makeScene() {
+        if (!sceneLoader.active) {
+            sceneLoader.madeLater = true
+            sceneLoader.active = true
+        }
+        return sceneParts
+    }
+
+    function sceneMade() {
+        // Screen readers and UI automation read the tree before the parts were there.
+        if (sceneLoader.madeLater && typeof ui_View !== "undefined"
+                && typeof ui_View.announceNewItem === "function")
+            ui_View.announceNewItem(sceneParts)
+        // The skin and the language set before the parts were made.
+        if (settingsLoader.uiStarted) {
+            setSkin()
+            if (languageCode !== "")
+                main_Q7.translateStrings(languageCode)
+        }
+        if (initPending) {
+            initPending = false
+            main_Q7.initUI()
+        }
+        if (runPending) {
+            runPending = false
+            startUpAnimation.restart()
+        }
     }
 
     // The settings panel, made now if it does not exist yet (it is otherwise made on first
@@ -150,7 +203,12 @@ Item {
     function run() {
         ui_View.playMedia_Index(0x01)
         mainIten.visible = true
-        startUpAnimation.restart()
+        // Until the parts are made the scene shows what the sequence's first frame shows:
+        // the logo at opacity 0.
+        if (sceneParts)
+            startUpAnimation.restart()
+        else
+            runPending = true
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -166,7 +224,8 @@ Item {
     // the same one lets the running countdown go on.
     function setProtectUI(interval) {
         commitEdits()
-        protectUIItem.setBusy(true)
+        if (protectUIItem)
+            protectUIItem.setBusy(true)
         ui_View.setEnabled(false)
         tmrProtectUI.interval = interval
         tmrProtectUI.start()
@@ -175,7 +234,7 @@ Item {
     // Escape with no pop-up open: closes the settings panel and gives the focus to the button
     // that opened it. True when it closed something.
     function escapePressed() {
-        if (!upItem.isGlobalSettingSelect)
+        if (!upItem || !upItem.isGlobalSettingSelect)
             return false
         upItem.isGlobalSettingSelect = false
         upItem.focusSettings()
@@ -194,7 +253,7 @@ Item {
         closeAsked = true
         var question = Texts.get(globalSetting_stringList, 204, "Apply them before closing?")
         // A panel not made yet holds nothing.
-        var go = main_Q7.settleUnapplied(question)
+        var go = (!main_Q7 || main_Q7.settleUnapplied(question))
                  && (!_Page_Globalsetting || _Page_Globalsetting.settleUnapplied(question))
         closeAsked = false
         if (!go)
@@ -204,15 +263,21 @@ Item {
     }
 
     function setSkin() {
+        if (!sceneParts)
+            return
         downItem.setSkin()
         main_Q7.setSkin()
     }
 
+    // The language last set, for the parts of the scene made after it.
+    property string languageCode: ""
     function translateStrings(code) {
+        languageCode = code
         // The panel's own lists follow its language while it starts, too.
         if (settingsLoader.item)
             settingsLoader.item.translateStrings()
-        main_Q7.translateStrings(code)
+        if (main_Q7)
+            main_Q7.translateStrings(code)
     }
 
     StartSettings {
@@ -238,13 +303,6 @@ Item {
         }
     }
 
-    BusyIndicator {
-        id: protectUIItem
-        objectName: "protectUIItem"
-        anchors.centerIn: parent
-        z: 99
-    }
-
     Timer {
         id: tmrProtectUI
         objectName: "tmrProtectUI"
@@ -252,61 +310,96 @@ Item {
         repeat: false
         onTriggered: {
             ui_View.setEnabled(true)
-            protectUIItem.setBusy(false)
+            if (protectUIItem)
+                protectUIItem.setBusy(false)
         }
     }
 
-    Environment {
-        id: envItem
-        objectName: "envItem"
-        opacity: 0
-    }
+    Loader {
+        id: sceneLoader
+        objectName: "sceneLoader"
+        anchors.fill: parent
+        // The program makes the parts after the first frame (makeScene()); anywhere else
+        // they are made with the scene.
+        active: typeof sceneAfterFirstFrame === "undefined" || !sceneAfterFirstFrame
+        // Made by makeScene(), after the names of the backend were published.
+        property bool madeLater: false
+        onLoaded: mainIten.sceneMade()
+        sourceComponent: Item {
+            readonly property Item busyPart: protectUIItem
+            readonly property Item environmentPart: envItem
+            readonly property Item mousePart: main_Q7
+            readonly property Item decorationPart: envDecorationItem
+            readonly property Item bottomBarPart: downItem
+            readonly property Item undoPart: undoBar
+            readonly property Item topBarPart: upItem
+            readonly property Item keyTablesPart: _KeyCodeString
 
-    Main_Q7 {
-        id: main_Q7
-        objectName: "main_Q7"
-    }
+            Environment {
+                id: envItem
+                objectName: "envItem"
+                opacity: 0
+            }
 
-    Environment_Decoration {
-        id: envDecorationItem
-        objectName: "envDecorationItem"
-        opacity: 0
-    }
+            Main_Q7 {
+                id: main_Q7
+                objectName: "main_Q7"
+            }
 
-    Menu_Down {
-        id: downItem
-        objectName: "downItem"
-        x: 0
-        y: 600
-        enabled: !upItem.isGlobalSettingSelect
-        opacity: 0.2 + 0.8 * enabled
-    }
+            Environment_Decoration {
+                id: envDecorationItem
+                objectName: "envDecorationItem"
+                opacity: 0
+            }
 
-    UndoBar {
-        id: undoBar
-        objectName: "undoBar"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 600 - downItem.height - height - 4
-        z: 50
-    }
+            Menu_Down {
+                id: downItem
+                objectName: "downItem"
+                x: 0
+                y: 600
+                enabled: !upItem.isGlobalSettingSelect
+                opacity: 0.2 + 0.8 * enabled
+            }
 
-    Menu_Up {
-        id: upItem
-        objectName: "upItem"
-        x: 0
-        y: -600
-        settingsUnapplied: !!_Page_Globalsetting && _Page_Globalsetting.hasUnapplied
-        onBtnClicked: function(btnIndex) {
-            if (btnIndex === 0)
-                isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1)
-                mainIten.requestClose()
-        }
-        onIsGlobalSettingSelectChanged: {
-            if (isGlobalSettingSelect)
-                _fkGlobalsetting.show()
-            else
-                _fkGlobalsetting.close()
+            UndoBar {
+                id: undoBar
+                objectName: "undoBar"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 600 - downItem.height - height - 4
+                z: 50
+            }
+
+            Menu_Up {
+                id: upItem
+                objectName: "upItem"
+                x: 0
+                y: -600
+                settingsUnapplied: !!_Page_Globalsetting && _Page_Globalsetting.hasUnapplied
+                onBtnClicked: function(btnIndex) {
+                    if (btnIndex === 0)
+                        isGlobalSettingSelect = !isGlobalSettingSelect
+                    else if (btnIndex === 1)
+                        mainIten.requestClose()
+                }
+                onIsGlobalSettingSelectChanged: {
+                    if (isGlobalSettingSelect)
+                        _fkGlobalsetting.show()
+                    else
+                        _fkGlobalsetting.close()
+                }
+            }
+
+            BusyIndicator {
+                id: protectUIItem
+                objectName: "protectUIItem"
+                anchors.centerIn: parent
+                z: 99
+            }
+
+            KeyCodeString {
+                id: _KeyCodeString
+                objectName: "_KeyCodeString"
+            }
         }
     }
 
@@ -503,11 +596,6 @@ Item {
         }
     }
 
-    KeyCodeString {
-        id: _KeyCodeString
-        objectName: "_KeyCodeString"
-    }
-
     // Start-up, steps after the root turns visible: logo in, logo up, background in; then
     // the bars and the menus together.
     SequentialAnimation {
@@ -538,7 +626,7 @@ Item {
         id: barsInAnimation
         objectName: "barsInAnimation"
         NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
-        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: downItem; property: "y"; from: 600; to: downItem ? 600 - downItem.height : 600; duration: animation_speed; easing.type: Easing.OutElastic }
     }
 
     NumberAnimation {
