@@ -1,6 +1,7 @@
 # Installed layout and the Debian package (cpack -G DEB in the build tree).
 #
 #   bin/q7config                       the program
+#   lib/q7config/libq7soundbackend.so  the sound players, loaded when the first sound plays
 #   share/q7config/modules/            shipped data, read-only: setting/ (the factory and
 #                                      first-start settings), i18n/, media/, macro/, img/
 #                                      (the rendered skins, tools/CMakeLists.txt)
@@ -13,6 +14,7 @@ include(GNUInstallDirs)
 set(Q7_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS q7config RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS q7soundbackend LIBRARY DESTINATION ${Q7_SOUND_MODULE_SUBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/modules/ DESTINATION ${CMAKE_INSTALL_DATADIR}/q7config/modules
         PATTERN qml EXCLUDE PATTERN .gitkeep EXCLUDE)
 install(FILES ${Q7_PACKAGING}/70-q7config.rules DESTINATION lib/udev/rules.d)

@@ -1,9 +1,6 @@
 import QtQuick 2.15
 import "basic/Texts.js" as Texts
-import QtQuick.Window 2.15
 import "./basic"
-import "./common"
-import "./Q7"
 
 // Root of the scene. The view host calls initUI() and then run() once the device check has
 // accepted a mouse; the input capture calls detectKeyboard() and detectMouse(); the window
@@ -325,82 +322,9 @@ Item {
         // Made by makeScene(), after the names of the backend were published.
         property bool madeLater: false
         onLoaded: mainIten.sceneMade()
-        sourceComponent: Item {
-            readonly property Item busyPart: protectUIItem
-            readonly property Item environmentPart: envItem
-            readonly property Item mousePart: main_Q7
-            readonly property Item decorationPart: envDecorationItem
-            readonly property Item bottomBarPart: downItem
-            readonly property Item undoPart: undoBar
-            readonly property Item topBarPart: upItem
-            readonly property Item keyTablesPart: _KeyCodeString
-
-            Environment {
-                id: envItem
-                objectName: "envItem"
-                opacity: 0
-            }
-
-            Main_Q7 {
-                id: main_Q7
-                objectName: "main_Q7"
-            }
-
-            Environment_Decoration {
-                id: envDecorationItem
-                objectName: "envDecorationItem"
-                opacity: 0
-            }
-
-            Menu_Down {
-                id: downItem
-                objectName: "downItem"
-                x: 0
-                y: 600
-                enabled: !upItem.isGlobalSettingSelect
-                opacity: 0.2 + 0.8 * enabled
-            }
-
-            UndoBar {
-                id: undoBar
-                objectName: "undoBar"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: 600 - downItem.height - height - 4
-                z: 50
-            }
-
-            Menu_Up {
-                id: upItem
-                objectName: "upItem"
-                x: 0
-                y: -600
-                settingsUnapplied: !!_Page_Globalsetting && _Page_Globalsetting.hasUnapplied
-                onBtnClicked: function(btnIndex) {
-                    if (btnIndex === 0)
-                        isGlobalSettingSelect = !isGlobalSettingSelect
-                    else if (btnIndex === 1)
-                        mainIten.requestClose()
-                }
-                onIsGlobalSettingSelectChanged: {
-                    if (isGlobalSettingSelect)
-                        _fkGlobalsetting.show()
-                    else
-                        _fkGlobalsetting.close()
-                }
-            }
-
-            BusyIndicator {
-                id: protectUIItem
-                objectName: "protectUIItem"
-                anchors.centerIn: parent
-                z: 99
-            }
-
-            KeyCodeString {
-                id: _KeyCodeString
-                objectName: "_KeyCodeString"
-            }
-        }
+        // Named by file, not by type, so that not even the parts' types are loaded before
+        // they are made.
+        source: "basic/SceneParts.qml"
     }
 
     Image {
@@ -532,68 +456,14 @@ Item {
         }
     }
 
-    // The focus mark: a frame in the skin's focus colour around the control that has the
-    // keyboard focus. It is drawn above the whole scene, so that nothing next to the control
-    // hides it (rows that touch, the settings panel below the top bar), and it follows the
-    // control as if it were part of it: its place, the areas that clip it (a page sliding in)
-    // and their opacity.
-    Item {
-        id: focusLayer
-        readonly property Item target: Window.activeFocusItem
-        // The control's rectangle and the rectangle it may be seen in, in the scene, and the
-        // opacity it is drawn with; null when no control of the scene has the focus (the scene
-        // itself or what holds it). Every item above the control is read here, so any of them
-        // moving, resizing, fading or hiding places the mark again.
-        readonly property var place: {
-            if (!target)
-                return null
-            var seen = Qt.rect(0, 0, mainIten.width, mainIten.height)
-            var opacity = 1
-            for (var i = target; i !== mainIten; i = i.parent) {
-                if (!i || !i.visible)
-                    return null
-                opacity *= i.opacity
-                // Read so that this level moving or resizing places the mark again.
-                void (i.x + i.y + i.width + i.height)
-                var at = i.mapToItem(mainIten, 0, 0)
-                // What clips the control lets its frame stand out by the frame's own width:
-                // a row at the edge of a list (a drop-down's body is exactly as wide as its
-                // rows) is framed whole, a control clipped away is not framed at all.
-                if (i.clip && i !== target) {
-                    var left = Math.max(seen.x, at.x - 3)
-                    var top = Math.max(seen.y, at.y - 3)
-                    var right = Math.min(seen.x + seen.width, at.x + i.width + 3)
-                    var bottom = Math.min(seen.y + seen.height, at.y + i.height + 3)
-                    seen = Qt.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top))
-                }
-            }
-            if (target === mainIten)
-                return null
-            var p = target.mapToItem(mainIten, 0, 0)
-            return { control: Qt.rect(p.x, p.y, target.width, target.height), seen: seen,
-                     opacity: opacity }
-        }
-        visible: place !== null
-        x: place ? place.seen.x : 0
-        y: place ? place.seen.y : 0
-        width: place ? place.seen.width : 0
-        height: place ? place.seen.height : 0
-        opacity: place ? place.opacity : 0
-        clip: true
+    // The focus mark, drawn above the whole scene (basic/FocusLayer.qml); made with the
+    // parts of the scene.
+    Loader {
+        id: focusLoader
+        objectName: "focusLoader"
         z: 1000
-
-        BorderImage {
-            id: focusMark
-            objectName: "focusMark"
-            readonly property var control: focusLayer.place ? focusLayer.place.control
-                                                            : Qt.rect(0, 0, 0, 0)
-            x: control.x - focusLayer.x - 3
-            y: control.y - focusLayer.y - 3
-            width: control.width + 6
-            height: control.height + 6
-            source: mainIten.laterPicture(mainIten.sourceFocusMark)
-            border { left: 5; top: 5; right: 5; bottom: 5 }
-        }
+        active: sceneLoader.active
+        source: "basic/FocusLayer.qml"
     }
 
     // Start-up, steps after the root turns visible: logo in, logo up, background in; then
