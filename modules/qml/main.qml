@@ -43,7 +43,7 @@ Item {
     readonly property Item undoBar: sceneParts ? sceneParts.undoPart : null
     readonly property Item upItem: sceneParts ? sceneParts.topBarPart : null
     readonly property Item _KeyCodeString: sceneParts ? sceneParts.keyTablesPart : null
-    // initUI() and run() called before the parts were made; done once they are.
+    // initUI() and run() asked for before the parts were made; done once they are.
     property bool initPending: false
     property bool runPending: false
 
@@ -54,7 +54,9 @@ Item {
     // The pictures of what the start-up sequence shows after its first steps (the background,
     // the decorations, the bars and the menus) are asked for half a step into it: the first
     // frame, which shows the logo alone, neither waits for their decoding nor shares the
-    // processor with it. The logo, the first thing seen, is asked for at once.
+    // processor with it. The logo, the first thing seen, is asked for with the parts of the
+    // scene: on the first frame it is drawn at opacity 0, and reading a picture first loads
+    // every image format plugin.
     property bool picturesWanted: false
     // `address` once the pictures are wanted, no picture before.
     function laterPicture(address) {
@@ -145,18 +147,21 @@ Item {
 
     // The global settings load the language first: the button page needs the product
     // layout strings that the language brings.
+    // Before the parts of the scene are made (makeScene()) it waits for them: nothing it
+    // sets shows on the first frame, which shows the logo at opacity 0.
     function initUI() {
+        if (!sceneParts) {
+            initPending = true
+            return
+        }
         settingsLoader.uiStarted = true
         globalSettings.initUI()
-        if (main_Q7)
-            main_Q7.initUI()
-        else
-            initPending = true
+        main_Q7.initUI()
     }
 
     // Makes the parts of the scene now if they are not made yet; the program calls it right
-    // after the first frame. What initUI() and run() left for them is done then, in that
-    // order.
+    // after the first frame. What initUI() and run() were asked for meanwhile is done then,
+    // in that order.
     function makeScene() {
         if (!sceneLoader.active) {
             sceneLoader.madeLater = true
@@ -170,19 +175,13 @@ Item {
         if (sceneLoader.madeLater && typeof ui_View !== "undefined"
                 && typeof ui_View.announceNewItem === "function")
             ui_View.announceNewItem(sceneParts)
-        // The skin and the language set before the parts were made.
-        if (settingsLoader.uiStarted) {
-            setSkin()
-            if (languageCode !== "")
-                main_Q7.translateStrings(languageCode)
-        }
         if (initPending) {
             initPending = false
-            main_Q7.initUI()
+            initUI()
         }
         if (runPending) {
             runPending = false
-            startUpAnimation.restart()
+            startSequence()
         }
     }
 
@@ -198,14 +197,24 @@ Item {
     }
 
     function run() {
-        ui_View.playMedia_Index(0x01)
         mainIten.visible = true
         // Until the parts are made the scene shows what the sequence's first frame shows:
-        // the logo at opacity 0.
-        if (sceneParts)
-            startUpAnimation.restart()
-        else
+        // the logo at opacity 0. The sound starts with the sequence (it would wait for the
+        // first frame anyway), after initUI() has applied the sound setting.
+        if (sceneParts) {
+            startSequence()
+        } else {
             runPending = true
+            // Nothing drawn changes, so the view would not be painted by itself: the frame
+            // with the scene showing is what the parts wait for.
+            if (typeof ui_View !== "undefined" && ui_View)
+                ui_View.update()
+        }
+    }
+
+    function startSequence() {
+        ui_View.playMedia_Index(0x01)
+        startUpAnimation.restart()
     }
 
     function detectKeyboard(isDown, usbCode) {
@@ -266,10 +275,7 @@ Item {
         main_Q7.setSkin()
     }
 
-    // The language last set, for the parts of the scene made after it.
-    property string languageCode: ""
     function translateStrings(code) {
-        languageCode = code
         // The panel's own lists follow its language while it starts, too.
         if (settingsLoader.item)
             settingsLoader.item.translateStrings()
@@ -333,7 +339,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
-        source: mainIten.skinFolder + (logoArea.containsMouse ? "/frame/web_1.png" : "/frame/web_0.png")
+        source: !sceneParts ? ""
+                : mainIten.skinFolder + (logoArea.containsMouse ? "/frame/web_1.png" : "/frame/web_0.png")
         function openLink() {
             ui_View.playMedia_Index(0x03)
             Qt.openUrlExternally(globalSetting_url)
