@@ -38,8 +38,8 @@ MakePlayer moduleFactory()
         failures << library->errorString();
         delete library;
     }
-    qWarning().noquote() << "Interface sounds are off: the sound module"
-                         << Q7_SOUND_MODULE_NAME << "cannot be loaded"
+    qWarning().noquote() << "Interface sounds are off: the sound module" << Q7_SOUND_MODULE_NAME
+                         << "cannot be loaded"
                          << (failures.isEmpty() ? QStringLiteral("(not found)")
                                                 : failures.join(QStringLiteral("; ")));
     return nullptr;
@@ -47,8 +47,7 @@ MakePlayer moduleFactory()
 
 } // namespace
 
-ModuleSoundPlayer::ModuleSoundPlayer(Kind kind, QObject* parent)
-    : SoundPlayer(parent), m_kind(kind)
+ModuleSoundPlayer::ModuleSoundPlayer(Kind kind, QObject* parent) : SoundPlayer(parent), m_kind(kind)
 {
 }
 

@@ -59,9 +59,7 @@ class MediaSoundPlayer : public ModuleSoundPlayer
 {
     Q_OBJECT
 public:
-    explicit MediaSoundPlayer(QObject* parent = nullptr) : ModuleSoundPlayer(Kind::Media, parent)
-    {
-    }
+    explicit MediaSoundPlayer(QObject* parent = nullptr) : ModuleSoundPlayer(Kind::Media, parent) {}
 };
 
 // An effect's player: the short uncompressed effects play through the sound server
@@ -70,8 +68,7 @@ class EffectSoundPlayer : public ModuleSoundPlayer
 {
     Q_OBJECT
 public:
-    explicit EffectSoundPlayer(QObject* parent = nullptr)
-        : ModuleSoundPlayer(Kind::Effect, parent)
+    explicit EffectSoundPlayer(QObject* parent = nullptr) : ModuleSoundPlayer(Kind::Effect, parent)
     {
     }
 };
