@@ -127,7 +127,7 @@ bool SettingsDocument::sync(QString* error)
         return true;
     // A write under way first: the file would otherwise get this text and then the older one.
     if (m_writing && m_writer)
-        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+        m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
     if (m_writing) {
         m_status = QSettings::AccessError;
         if (error)

@@ -202,7 +202,7 @@ bool ProfileStore::settle(int profile, QString* error)
 {
     if (!m_writer || !m_slots.at(profile)->isWriting())
         return true;
-    m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
     if (!m_slots.at(profile)->isWriting())
         return true;
     if (error)
