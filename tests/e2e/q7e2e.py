@@ -288,12 +288,7 @@ class Program:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        if self.env.get("QT_QPA_PLATFORM") == "wayland":
-            # The compositor places and shows the window meanwhile, which the tree (in the
-            # window's own coordinates there) does not tell: the start-up's whole length.
-            settle(4.0)
-        else:
-            self.wait_still(("KEY", "P01", "Close", "ALL RESET"), 4.0)
+        self.wait_arrived(("KEY", "P01", "Close", "ALL RESET"), 4.0)
         # Then the pages are made in the background, one after another, each reading the
         # mouse as it is made; a click that calls the program while it reads is turned away
         # ("refused: it came while ... ran"), so the driver starts once they are all there
@@ -315,7 +310,7 @@ class Program:
                 continue
         return bool(functions) and functions <= panes
 
-    def wait_still(self, names, seconds):
+    def wait_arrived(self, names, seconds):
         """Waits until the showing controls `names` (one of each menu or bar that moves) stay
         where they are for a while: what slides in (`seconds` long at a user's pace) has
         arrived. An elastic slide swings about its place in its last part, so the while is
@@ -823,22 +818,16 @@ class FocusWatch:
 def wait_placed(node, still=0.1, bound=2.0):
     """Waits, at most `bound` seconds, until `node` stays in one place for `still` seconds:
     a window that has just opened, or a page, may still be moving into its place."""
-    began = time.monotonic()
-    last, since = None, began
+    def place():
+        try:
+            return extents(node)
+        except Exception:
+            return None  # gone: nothing to wait for
+
     try:
-        while time.monotonic() - began < bound:
-            try:
-                place = extents(node)
-            except Exception:
-                return
-            now = time.monotonic()
-            if place != last:
-                last, since = place, now
-            elif now - since >= still:
-                return
-            _sleep(0.02)
-    finally:
-        _count("poll", time.monotonic() - began)
+        wait_still("a control in its place", place, still, bound)
+    except AssertionError:
+        pass
 
 
 def _window_of(node):
