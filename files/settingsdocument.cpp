@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "backgroundwriter.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -182,4 +183,97 @@ SettingsDocument::Start SettingsDocument::syncInBackground(BackgroundWriter& wri
             done(ok, why);
     });
     return Start::Started;
+}
+
+SettingsDocument::Start SettingsDocument::replaceInBackground(
+    BackgroundWriter& writer, const std::optional<QByteArray>& bytes, Done done, QString* error)
+{
+    if (m_writing)
+        return Start::Busy;
+    if (bytes) {
+        const QString why = SettingsFile::refusalOfText(*bytes, m_codec);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return Start::Refused;
+        }
+    }
+    const QByteArray content = bytes.value_or(QByteArray());
+    const bool removing = !bytes;
+    if (removing && !QFileInfo::exists(m_path)) {
+        m_content = IniText::parse(QByteArray(), m_codec);
+        m_disk.clear();
+        m_pending.clear();
+        return Start::Nothing;
+    }
+    m_replaced = Replaced{m_pending, m_refusal, m_refusalDetail};
+    m_content = IniText::parse(content, m_codec);
+    m_pending.clear();
+    m_refusal = SettingsFile::Refusal::None;
+    m_refusalDetail.clear();
+    m_writing = true;
+    m_writer = &writer;
+    const std::weak_ptr<int> alive = m_alive;
+    const auto ended = [this, alive, content, done](bool ok, const QString& why) {
+        if (alive.expired())
+            return;
+        m_writing = false;
+        if (ok) {
+            m_disk = content;
+            m_status = QSettings::NoError;
+        } else {
+            // The file keeps what it held: so does the document, with what changed since.
+            const Replaced before = *m_replaced;
+            m_pending = before.pending + m_pending;
+            m_refusal = before.refusal;
+            m_refusalDetail = before.refusalDetail;
+            m_content = m_refusal == SettingsFile::Refusal::None ? IniText::parse(m_disk, m_codec)
+                                                                 : IniText::Content();
+            for (const auto& change : qAsConst(m_pending))
+                apply(change.first, change.second);
+            m_status = QSettings::AccessError;
+        }
+        m_replaced.reset();
+        if (done)
+            done(ok, why);
+    };
+    if (removing)
+        writer.remove(m_path, ended);
+    else
+        writer.write(m_path, content, ended);
+    return Start::Started;
+}
+
+bool SettingsDocument::replaceAndWait(BackgroundWriter& writer,
+                                      const std::optional<QByteArray>& bytes, QString* error,
+                                      Ended ended)
+{
+    const QDeadlineTimer deadline(BackgroundWriter::kCallWaitMs);
+    // Nothing of the earlier write may land over the replacement, nor its outcome undo it.
+    writer.waitWithEvents([this] { return !m_writing; }, BackgroundWriter::kCallWaitMs);
+    if (m_writing) {
+        if (error)
+            *error = QStringLiteral("%1: an earlier write has not ended").arg(m_path);
+        return false;
+    }
+    const auto outcome = std::make_shared<BackgroundWriter::Outcome>();
+    const Done done =
+        BackgroundWriter::track(outcome, [outcome, ended](bool ok, const QString& why) {
+            if (ended)
+                ended(ok, why, outcome->waiting);
+        });
+    switch (replaceInBackground(writer, bytes, done, error)) {
+    case Start::Refused:
+    case Start::Busy:
+        return false;
+    case Start::Nothing:
+        return true;
+    case Start::Started:
+        break;
+    }
+    if (writer.await(outcome, int(qMax<qint64>(0, deadline.remainingTime()))))
+        return true;
+    if (error)
+        *error = outcome->error;
+    return false;
 }
