@@ -1046,6 +1046,7 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout,
                      [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
+    qInfo("%s: the call starts", QTest::currentDataTag());
     ticks.start(5);
     clock.start();
     sinceTick.start();
