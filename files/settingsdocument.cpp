@@ -165,24 +165,30 @@ SettingsDocument::Start SettingsDocument::syncInBackground(BackgroundWriter& wri
     m_writer = &writer;
     m_writingChanges = m_pending;
     m_pending.clear();
+    writer.write(m_path, text, whenWritten(text, done, [this](bool ok) {
+                     // Kept for the next write, before what changed meanwhile.
+                     if (!ok)
+                         m_pending = m_writingChanges + m_pending;
+                     m_writingChanges.clear();
+                 }));
+    return Start::Started;
+}
+
+SettingsDocument::Done SettingsDocument::whenWritten(const QByteArray& bytes, Done done,
+                                                     std::function<void(bool ok)> settle)
+{
     const std::weak_ptr<int> alive = m_alive;
-    writer.write(m_path, text, [this, alive, text, done](bool ok, const QString& why) {
+    return [this, alive, bytes, done, settle](bool ok, const QString& why) {
         if (alive.expired())
             return;
         m_writing = false;
-        if (ok) {
-            m_disk = text;
-            m_status = QSettings::NoError;
-        } else {
-            // Kept for the next write, before what changed meanwhile.
-            m_pending = m_writingChanges + m_pending;
-            m_status = QSettings::AccessError;
-        }
-        m_writingChanges.clear();
+        if (ok)
+            m_disk = bytes;
+        m_status = ok ? QSettings::NoError : QSettings::AccessError;
+        settle(ok);
         if (done)
             done(ok, why);
-    });
-    return Start::Started;
+    };
 }
 
 SettingsDocument::Start SettingsDocument::replaceInBackground(
@@ -213,15 +219,8 @@ SettingsDocument::Start SettingsDocument::replaceInBackground(
     m_refusalDetail.clear();
     m_writing = true;
     m_writer = &writer;
-    const std::weak_ptr<int> alive = m_alive;
-    const auto ended = [this, alive, content, done](bool ok, const QString& why) {
-        if (alive.expired())
-            return;
-        m_writing = false;
-        if (ok) {
-            m_disk = content;
-            m_status = QSettings::NoError;
-        } else {
+    const Done ended = whenWritten(content, done, [this](bool ok) {
+        if (!ok) {
             // The file keeps what it held: so does the document, with what changed since.
             const Replaced before = *m_replaced;
             m_pending = before.pending + m_pending;
@@ -231,12 +230,9 @@ SettingsDocument::Start SettingsDocument::replaceInBackground(
                                                                  : IniText::Content();
             for (const auto& change : qAsConst(m_pending))
                 apply(change.first, change.second);
-            m_status = QSettings::AccessError;
         }
         m_replaced.reset();
-        if (done)
-            done(ok, why);
-    };
+    });
     if (removing)
         writer.remove(m_path, ended);
     else

@@ -103,6 +103,10 @@ private:
     // (status AccessError) when the file on disk is refused.
     bool prepare(QByteArray* text, QString* error);
     void apply(const QString& key, const std::optional<QVariant>& value);
+    // The outcome callback of a background write of `bytes` to this file: notes what the
+    // disk holds, lets `settle` put the document in order (after a failure too), then tells
+    // `done`; nothing once the document is gone.
+    Done whenWritten(const QByteArray& bytes, Done done, std::function<void(bool ok)> settle);
 
     QString m_path;
     const QTextCodec* m_codec = nullptr;

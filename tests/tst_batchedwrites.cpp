@@ -513,6 +513,41 @@ struct ViewFixture {
     }
 };
 
+namespace
+{
+
+// A call and how the window's thread fared meanwhile: how long the call took, and the longest
+// time between two events handled.
+struct TimedCall {
+    QVariant result;
+    qint64 took = 0;
+    qint64 longestGap = 0;
+};
+
+// Runs `action` in the fixture's engine with a timer ticking every 5 ms; logs the figures, and
+// when the call starts (a mark for a trace of the test).
+TimedCall timedCall(ViewFixture& f, const QString& action)
+{
+    TimedCall call;
+    QElapsedTimer clock, sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { call.longestGap = qMax(call.longestGap, sinceTick.restart()); });
+    qInfo("%s: the call starts", QTest::currentDataTag());
+    ticks.start(5);
+    clock.start();
+    sinceTick.start();
+    call.result = f.run(action);
+    call.took = clock.elapsed();
+    call.longestGap = qMax(call.longestGap, sinceTick.elapsed());
+    ticks.stop();
+    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
+          call.took, call.longestGap);
+    return call;
+}
+
+} // namespace
+
 void TestBatchedWrites::pageActionWritesEachFileOnce_data()
 {
     QTest::addColumn<QString>("script");
@@ -738,22 +773,10 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
 
     // The window's thread keeps handling events while the disk holds the write, and the
     // call returns within its bound.
-    QElapsedTimer clock, sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    ticks.start(5);
-    clock.start();
-    sinceTick.start();
-    f.run(action);
-    const qint64 took = clock.elapsed();
-    longestGap = qMax(longestGap, sinceTick.elapsed());
-    ticks.stop();
-    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
-          took, longestGap);
-    QVERIFY2(took < BackgroundWriter::kCallWaitMs + 1000, qPrintable(QString::number(took)));
-    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    const TimedCall call = timedCall(f, action);
+    QVERIFY2(call.took < BackgroundWriter::kCallWaitMs + 1000,
+             qPrintable(QString::number(call.took)));
+    QVERIFY2(call.longestGap < 200, qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->macros()->flush());
@@ -1041,24 +1064,11 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
     steps.clear();
     watch.hold();
 
-    QElapsedTimer clock, sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    qInfo("%s: the call starts", QTest::currentDataTag());
-    ticks.start(5);
-    clock.start();
-    sinceTick.start();
-    const QString result = f.run(action).toString();
-    const qint64 took = clock.elapsed();
-    longestGap = qMax(longestGap, sinceTick.elapsed());
-    ticks.stop();
-    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
-          took, longestGap);
-    QVERIFY2(result != QLatin1String("false"), qPrintable(action));
-    QVERIFY2(took < BackgroundWriter::kCallWaitMs + 1000, qPrintable(QString::number(took)));
-    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    const TimedCall call = timedCall(f, action);
+    QVERIFY2(call.result.toString() != QLatin1String("false"), qPrintable(action));
+    QVERIFY2(call.took < BackgroundWriter::kCallWaitMs + 1000,
+             qPrintable(QString::number(call.took)));
+    QVERIFY2(call.longestGap < 200, qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->profiles()->flush());
