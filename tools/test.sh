@@ -21,10 +21,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 # The kernel-path test must run here, not skip: without QEMU or the kernel package it fails.
 export Q7_REQUIRE_KERNEL_TEST=1
-# In parallel; the tests that hold the real clock to tight bounds (transfer pacing, settle and
-# read time-outs) are marked RUN_SERIAL and run alone.
+# In parallel, three tests a core: most of a test's time is spent waiting (on the program's
+# window under a virtual X server, the accessibility bus, a disk sync, the kernel-path guest),
+# not computing; a run with one test a core leaves the cores idle two thirds of the time. The
+# tests that hold the real clock to tight bounds (transfer pacing, settle and read time-outs)
+# are marked RUN_SERIAL and run alone.
 rc=0
-(cd build && ctest -j"$(nproc)" --output-on-failure) || rc=$?
+(cd build && ctest -j"$(($(nproc) * 3))" --output-on-failure) || rc=$?
 # The kernel-path round trips and their timings, also when everything passed.
 if [ -f build/kernelpath/result-lines.txt ]; then
     echo "--- kernel-path round trips (build/kernelpath/console.log has the whole guest log) ---"
