@@ -37,10 +37,21 @@ const qint64 kProcessStartMs = QDateTime::currentMSecsSinceEpoch();
 // be told from anything else in the folder (a user's own hidden files included).
 const QString kTemporaryMark = QStringLiteral(".q7tmp.");
 
+// The longest file name, in bytes, of the usual file systems.
+constexpr int kMaxNameBytes = 255;
+
 QString temporaryTemplate(const QFileInfo& target)
 {
-    return target.absolutePath() + QStringLiteral("/.") + target.fileName() + kTemporaryMark +
-           QString::number(QCoreApplication::applicationPid()) + QStringLiteral(".XXXXXX");
+    const QString suffix = kTemporaryMark + QString::number(QCoreApplication::applicationPid()) +
+                           QStringLiteral(".XXXXXX");
+    // The copy's name fits wherever its target's does: a long target name is shortened in it.
+    const int room = kMaxNameBytes - 1 - int(QFile::encodeName(suffix).size());
+    QString name = target.fileName();
+    while (QFile::encodeName(name).size() > room)
+        name.chop(1);
+    if (!name.isEmpty() && name.at(name.size() - 1).isHighSurrogate())
+        name.chop(1);
+    return target.absolutePath() + QStringLiteral("/.") + name + suffix;
 }
 
 // Whether process `pid` is running (or might be: one we may not signal counts as running).

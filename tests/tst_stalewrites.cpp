@@ -83,6 +83,8 @@ private slots:
     void copyOfAKilledWriteRemovedByTheNextProcess();
     void onlyStaleCopiesRemoved_data();
     void onlyStaleCopiesRemoved();
+    void longNamesGetACopyThatFits_data();
+    void longNamesGetACopyThatFits();
 };
 
 // The real thing: a process killed while its write hangs leaves its copy; the next process
@@ -208,6 +210,33 @@ void TestStaleWrites::onlyStaleCopiesRemoved()
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     entries.sort();
     QCOMPARE(entries, expected);
+}
+
+void TestStaleWrites::longNamesGetACopyThatFits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("255 bytes") << QString(251, QLatin1Char('p')) + QStringLiteral(".bin");
+    // Cut inside the name, not inside a character.
+    QTest::newRow("255 bytes of three-byte characters") << QString(85, QChar(0x20AC));
+    QTest::newRow("four-byte characters") << QString::fromUtf8(
+        QByteArray(60, 'x') + QByteArray("\xF0\x9F\x98\x80").repeated(48) + ".mc");
+}
+
+// A name that fills the file system's limit (an export the user named so) is written all
+// the same: its temporary copy's name is shortened to fit, and no copy is left.
+void TestStaleWrites::longNamesGetACopyThatFits()
+{
+    QFETCH(QString, name);
+    QVERIFY(QFile::encodeName(name).size() <= 255);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(name);
+    QVERIFY(writeFile(target, kOld));
+    QString error;
+    QVERIFY2(AtomicFile::write(target, kNew, &error), qPrintable(error));
+    QCOMPARE(readAll(target), kNew);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 int main(int argc, char** argv)
