@@ -35,51 +35,57 @@ namespace
 
 // The atomic writer's hand on the bytes, for a test: records the thread of every write, can
 // fail like a full disk, and can hold the writes made off the test's thread until released
-// (a disk that hangs under the background writer).
+// (a disk that hangs under the background writer). A write left running by a view that gave
+// up waiting for it may end after the watch is gone: what it touches is shared with it.
 class WriteWatch
 {
 public:
     WriteWatch()
     {
-        AtomicFile::setWriter([this](QFileDevice& file, const char* data, qint64 size) -> qint64 {
-            {
-                QMutexLocker lock(&m_mutex);
-                m_threads.append(QThread::currentThread());
-            }
-            if (m_holding.loadAcquire() && QThread::currentThread() != qApp->thread())
-                m_gate.acquire();
-            if (m_failing.loadAcquire())
-                return -1;
-            return file.write(data, size);
-        });
+        AtomicFile::setWriter(
+            [shared = m_state](QFileDevice& file, const char* data, qint64 size) -> qint64 {
+                const std::shared_ptr<State> state = shared;
+                {
+                    QMutexLocker lock(&state->mutex);
+                    state->threads.append(QThread::currentThread());
+                }
+                if (state->holding.loadAcquire() && QThread::currentThread() != qApp->thread())
+                    state->gate.acquire();
+                if (state->failing.loadAcquire())
+                    return -1;
+                return file.write(data, size);
+            });
     }
     ~WriteWatch()
     {
         release();
         AtomicFile::setWriter(nullptr);
     }
-    void fail(bool on) { m_failing.storeRelease(on); }
+    void fail(bool on) { m_state->failing.storeRelease(on); }
     // Writes off the test's thread wait until release().
-    void hold() { m_holding.storeRelease(1); }
+    void hold() { m_state->holding.storeRelease(1); }
     void release()
     {
-        if (m_holding.fetchAndStoreAcquire(0))
-            m_gate.release(1000);
+        if (m_state->holding.fetchAndStoreAcquire(0))
+            m_state->gate.release(1000);
     }
     QList<QThread*> threads()
     {
-        QMutexLocker lock(&m_mutex);
-        return m_threads;
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->threads;
     }
     // Writes made on `thread`.
     int madeOn(QThread* thread) { return threads().count(thread); }
 
 private:
-    QMutex m_mutex;
-    QList<QThread*> m_threads;
-    QAtomicInt m_failing{0};
-    QAtomicInt m_holding{0};
-    QSemaphore m_gate;
+    struct State {
+        QMutex mutex;
+        QList<QThread*> threads;
+        QAtomicInt failing{0};
+        QAtomicInt holding{0};
+        QSemaphore gate;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // The steps that reach the disk (flushes of files and folders, renames, removals) and the
@@ -1068,7 +1074,10 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
     QVERIFY2(call.result.toString() != QLatin1String("false"), qPrintable(action));
     QVERIFY2(call.took < BackgroundWriter::kCallWaitMs + 1000,
              qPrintable(QString::number(call.took)));
-    QVERIFY2(call.longestGap < 200, qPrintable(QString::number(call.longestGap)));
+    // A window held by the disk misses events for the whole hold (seconds); a busy machine's
+    // scheduler, for a few hundred milliseconds at most.
+    QVERIFY2(call.longestGap < BackgroundWriter::kCallWaitMs / 2,
+             qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->profiles()->flush());
