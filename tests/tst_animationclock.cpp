@@ -3,6 +3,7 @@
 #include "animationclock.h"
 
 #include <QElapsedTimer>
+#include <QPauseAnimation>
 #include <QPropertyAnimation>
 #include <QtTest>
 
@@ -67,6 +68,50 @@ private slots:
         QVERIFY2(took < 800, qPrintable(QString::number(took)));
         QVERIFY2(took >= 150, qPrintable(QString::number(took)));
         QCOMPARE(target.property("x").toReal(), 1.0);
+        clock.uninstall();
+    }
+
+    // A held clock moves only by its steps, and the Timers of the documents (pause
+    // animations to Qt) go by it as the animations do, also while nothing else moves: on
+    // its own Qt would wait for a pause on the real clock, and after a faster clock had
+    // run ahead, hold it back for as long as that clock had led.
+    void heldClockStepsPauses_data()
+    {
+        QTest::addColumn<bool>("slideFirst"); // a slide runs (and ends) before the pause
+        QTest::newRow("pause alone") << false;
+        QTest::newRow("pause after a slide") << true;
+    }
+    void heldClockStepsPauses()
+    {
+        QFETCH(bool, slideFirst);
+        AnimationClock clock(50);
+        clock.install();
+        QObject target;
+        target.setProperty("x", 0.0);
+        QPropertyAnimation slide(&target, "x");
+        slide.setDuration(800);
+        slide.setEndValue(1.0);
+        if (slideFirst) {
+            slide.start();
+            QTRY_VERIFY_WITH_TIMEOUT(slide.state() == QAbstractAnimation::Stopped, 1000);
+        }
+        clock.hold(true);
+        QPauseAnimation pause(400);
+        pause.start();
+        clock.step(390);
+        QCOMPARE(pause.state(), QAbstractAnimation::Running);
+        // Real time does not move a held clock.
+        QTest::qWait(50);
+        QCOMPARE(pause.state(), QAbstractAnimation::Running);
+        clock.step(10);
+        QCOMPARE(pause.state(), QAbstractAnimation::Stopped);
+        // Let go, it runs at its rate again: a slide of 800 ms ends in about 16 ms.
+        clock.hold(false);
+        QElapsedTimer t;
+        t.start();
+        slide.start();
+        QTRY_VERIFY_WITH_TIMEOUT(slide.state() == QAbstractAnimation::Stopped, 2000);
+        QVERIFY2(t.elapsed() < 400, qPrintable(QString::number(t.elapsed())));
         clock.uninstall();
     }
 };

@@ -24,6 +24,10 @@ public slots:
         // without waiting at a user's pace; Q7_ANIMATION_RATE=1 gives the real clock.
         static const qreal rate = AnimationClock::installFromEnvironment(kAnimationRate);
         Q_UNUSED(rate)
+        // A test that holds a Timer to exact times holds this clock and steps it (null on
+        // the real clock).
+        engine->rootContext()->setContextProperty(QStringLiteral("testClock"),
+                                                  AnimationClock::installed());
         const QString stubs = QStringLiteral(QUICK_TEST_SOURCE_DIR "/stubs/");
         for (const char* name : {"ui_View", "ui_Ctl"}) {
             const QString file = stubs + QLatin1String(name) + QStringLiteral(".qml");

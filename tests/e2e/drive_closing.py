@@ -73,6 +73,15 @@ def description(node):
         return ""
 
 
+def marked(node, bound=3.0):
+    """Whether `node` carries the mark of changes not applied, within `bound` seconds."""
+    try:
+        return wait_for("the mark on %r" % node.name, lambda: description(node) == HOLDS,
+                        bound, interval=0.05)
+    except AssertionError:
+        return False
+
+
 def answer(program, words, button):
     """Waits for the question whose texts hold `words` and presses its `button`."""
     box = wait_for("the question %r" % words, lambda: program.box(words))
@@ -97,22 +106,22 @@ def main():
         group = wait_for("the polling rates", lambda: program.find("POLLING RATE", None, True))
         rates = [n for n in q7e2e.walk(group) if n.getRole() == q7e2e.pyatspi.ROLE_RADIO_BUTTON]
         click([n for n in rates if not n.getState().contains(q7e2e.pyatspi.STATE_CHECKED)][0])
-        time.sleep(0.5)
-        check(description(program.button("SENSOR")) == HOLDS, "the SENSOR page holds a change")
+        check(marked(program.button("SENSOR")), "the SENSOR page holds a change")
         since = len(q7e2e.wire())
 
         window_manager_close(window)
         answer(program, CLOSING, "Cancel")
-        time.sleep(1.5)
+        wait_for("the question to close", lambda: not program.box(CLOSING), 5)
+        time.sleep(0.8)  # a close that goes on regardless would have ended the program
         check(program.proc.poll() is None and q7e2e.x_windows("Q7 Configurator"),
               "Cancel keeps the window")
         check(description(program.button("SENSOR")) == HOLDS, "Cancel keeps the change")
 
         program.click("Settings")
-        time.sleep(1.0)
+        wait_for("the settings panel", lambda: q7e2e.is_showing(program.pane("Settings")))
+        q7e2e.settle(1.0)
         program.click("LARGER")
-        time.sleep(0.5)
-        check(description(program.button("Settings")) == HOLDS,
+        check(marked(program.button("Settings")),
               "the settings button is marked while the panel holds a change")
         stored = read_ini(os.path.join(folder, "apConfig.bin")).get("common/7")
 

@@ -11,7 +11,6 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 import q7e2e
 from q7e2e import click, log, type_keys, wait_for
@@ -47,7 +46,7 @@ def check_skin(app, skin):
         click(wait_for("SAVE in the profile menu", lambda: program.find(
             "SAVE", q7e2e.buttons(), True)))
         dialog = wait_for("the save dialog", lambda: program.box("Save File"))
-        time.sleep(1.0)  # drawn
+        program.file_dialog_field()  # drawn with its controls
         ext = q7e2e.extents(dialog)
         shot = os.path.join(os.path.dirname(app), "dialog-skin%d.png" % skin)
         subprocess.run(["import", "-window", "root", shot], check=True)

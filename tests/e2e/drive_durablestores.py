@@ -69,7 +69,7 @@ def main():
         q7e2e.settle(1.5)
         start = len(trace.calls())
         click(leftmost(program, "APPLY"))
-        settle(trace, start)
+        settle(trace, start, "apConfig.bin")
         log("settings APPLY:")
         renames, _, on_window = measure(trace, start, pid, "apConfig.bin")
         if renames != 1:
@@ -83,7 +83,7 @@ def main():
         q7e2e.settle(0.8)
         start = len(trace.calls())
         program.click("Add delay")
-        settle(trace, start)
+        settle(trace, start, MACRO + ".bin")
         log("macro edit:")
         renames, _, on_window = measure(trace, start, pid, MACRO + ".bin")
         if renames != 1:

@@ -32,8 +32,26 @@ class Trace:
             ["strace", "-f", "-qq", "-o", path, "-e",
              "trace=fsync,fdatasync,rename,renameat,renameat2", "-p", str(pid)],
             stderr=subprocess.DEVNULL)
-        # strace writes nothing until a call is made; give it time to attach every thread.
-        time.sleep(1.5)
+        # strace writes nothing until a call is made: it has attached once every thread
+        # names it as its tracer (threads made later are followed from their start).
+        try:
+            wait_for("strace on every thread", self.attached, timeout=10, interval=0.05)
+        except AssertionError:
+            pass  # not let attach: the caller sees strace end
+
+    def attached(self):
+        if self.proc.poll() is not None:
+            return True
+        tasks = os.path.join("/proc", str(self.pid), "task")
+        try:
+            for task in os.listdir(tasks):
+                with open(os.path.join(tasks, task, "status")) as f:
+                    tracer = next(l for l in f if l.startswith("TracerPid:"))
+                if int(tracer.split()[1]) != self.proc.pid:
+                    return False
+        except (OSError, StopIteration, ValueError):
+            return False
+        return True
 
     def stop(self):
         self.proc.send_signal(signal.SIGINT)
@@ -61,16 +79,19 @@ def count(calls, since, pid):
     return len(renames), len(syncs), len(on_window)
 
 
-def settle(trace, since):
-    """Waits until no traced call has come for a second; the number of calls then."""
-    last = -1
-    deadline = time.monotonic() + 15
+def settle(trace, since, target, quiet=0.6):
+    """Waits until a rename onto `target` has come after the first `since` calls and then
+    no call for `quiet` seconds (at most 15 s); the number of calls then."""
+    last, changed = -1, time.monotonic()
+    deadline = changed + 15
     while time.monotonic() < deadline:
-        n = len(trace.calls())
-        if n == last and n > since:
-            return n
-        last = n
-        time.sleep(1.0)
+        calls = trace.calls()
+        if len(calls) != last:
+            last, changed = len(calls), time.monotonic()
+        elif time.monotonic() - changed >= quiet and any(
+                c[1].startswith("rename") and target + "\"" in c[2] for c in calls[since:]):
+            return last
+        time.sleep(0.05)
     return len(trace.calls())
 
 
@@ -89,7 +110,7 @@ def main():
         program.show_page("KEY")
         start = len(trace.calls())
         program.click("APPLY")
-        after_apply = settle(trace, start)
+        after_apply = settle(trace, start, "p1.bin")
         renames, syncs, on_window = count(trace.calls(), start, program.proc.pid)
         log("APPLY of the button page: %d renames of p1.bin, %d fsyncs, %d on the window's "
             "thread" % (renames, syncs, on_window))
@@ -98,9 +119,9 @@ def main():
         if on_window:
             failed.append("APPLY wrote on the window's thread (%d calls)" % on_window)
 
-        time.sleep(1.0)
+        program.wait_unlocked()
         program.click("ALL SAVE")
-        settle(trace, after_apply)
+        settle(trace, after_apply, "p1.bin")
         renames, syncs, on_window = count(trace.calls(), after_apply, program.proc.pid)
         log("ALL SAVE: %d renames of p1.bin, %d fsyncs, %d on the window's thread"
             % (renames, syncs, on_window))

@@ -17,11 +17,13 @@ from q7e2e import click, log, wait_for, x_windows
 BOX_TIMEOUT = 10.0
 
 
-def set_faults(path, words):
+def set_faults(path, words, taken=0.4):
+    """Writes the faults; waits `taken` seconds for the program to take them (it looks at
+    the file every 100 ms) where nothing the driver then waits for would show it."""
     with open(path, "w") as f:
         f.write(words)
     log("faults: %r" % words)
-    time.sleep(0.4)  # the program looks at the file every 100 ms
+    time.sleep(taken)
 
 
 def close_box(program, box):
@@ -35,7 +37,7 @@ def main():
     folder = os.path.dirname(os.path.abspath(sys.argv[1]))
     faults = os.path.join(folder, "faults")
     errors = os.path.join(folder, "stderr.log")
-    set_faults(faults, "")
+    set_faults(faults, "", 0)
     with q7e2e.Program(sys.argv[1], env={"Q7_DEMO_FAULTS": faults}, stderr=errors) as program:
         indicator = wait_for("the indicator", lambda: program.find("VIRTUAL MOUSE"))
 
@@ -48,13 +50,14 @@ def main():
         log("box %r at %s, X windows %s" % (box.name, q7e2e.extents(box), x_windows(box.name)))
         assert x_windows(box.name), "the box is not in the X window list"
         close_box(program, box)
-        # APPLY sent two changes; both refused, told once.
-        time.sleep(1.0)
+        # APPLY sent two changes; both refused, told once: no box follows once the view's
+        # lock has ended (all sent) and a moment more for a box to be told.
+        program.wait_unlocked()
+        time.sleep(0.8)
         assert not program.box("did not take"), "a second box for the same burst"
-        set_faults(faults, "")
+        set_faults(faults, "", 0)
 
         # Unplugged while the pages read the mouse again for another profile.
-        time.sleep(2.2)  # the view is locked for a while after APPLY
         set_faults(faults, "unplug-after=2")
         program.click("P03")
         box = wait_for("a box telling the mouse went away",
@@ -63,7 +66,7 @@ def main():
         wait_for("the indicator to say NO MOUSE", lambda: program.find("NO MOUSE"))
         close_box(program, box)
 
-        set_faults(faults, "")
+        set_faults(faults, "", 0)
         wait_for("the indicator to come back", lambda: program.find("VIRTUAL MOUSE"),
                  BOX_TIMEOUT)
         log("plugged in again: %s" % program.find("VIRTUAL MOUSE").name)

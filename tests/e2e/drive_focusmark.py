@@ -7,13 +7,14 @@ above the delay row, and the settings button above the open settings panel.
 
 Each skin runs in a program of its own (the skin is chosen in the stored settings first).
 """
+import functools
 import os
 import subprocess
 import sys
 import time
 
 import q7e2e
-from drive_keyboard import expect_focus, focused, key, tab_to
+from drive_keyboard import expect_focus, focused, press, step, tab_to
 from q7e2e import log
 
 SKINS = ("1", "2")
@@ -43,10 +44,15 @@ def focus_colour(app_dir, skin):
     return tuple(int(v) for v in text.split(","))
 
 
+@functools.lru_cache(maxsize=None)
+def screen_size():
+    return tuple(map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                         text=True, check=True).stdout.split()))
+
+
 def ring_seen(node, colour):
     """The share of the ring around `node` (1 and 2 px outside it) drawn in `colour`."""
-    width, height = map(int, subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                            text=True, check=True).stdout.split())
+    width, height = screen_size()
     screen = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                             capture_output=True, check=True).stdout
 
@@ -63,6 +69,35 @@ def ring_seen(node, colour):
               [(x + w + 1, y + t, -1, 0) for t in range(0, h, 2)])
     seen = sum(1 for px, py, dx, dy in points if near(px, py) or near(px + dx, py + dy))
     return seen / len(points)
+
+
+def reach(program, name, back=False, limit=45):
+    """Steps with Tab (Shift+Tab) until `name` has the focus and shows; the control as the
+    focus events tell it (tab_to confirms it by walking the whole tree, which takes long).
+    Without focus events, tab_to itself."""
+    for _ in range(limit):
+        node = program.focus.current()
+        if node is None:
+            return tab_to(program, name, back)
+        if node.name == name and q7e2e.is_showing(node):
+            log("focus: %r (%s)" % (node.name, node.getRoleName()))
+            return node
+        step(program, "shift+Tab" if back else "Tab")
+    raise AssertionError("Tab never reached %r" % name)
+
+
+def frame_seen(node, colour, bound=3.0):
+    """The share of the frame around `node` seen once it is whole in two screenshots in a
+    row (the mark slides and fades to its place), or the last share seen within `bound`
+    seconds."""
+    deadline = time.monotonic() + bound
+    share, whole = 0.0, 0
+    while True:
+        share = ring_seen(node, colour)
+        whole = whole + 1 if share >= 0.9 else 0
+        if whole == 2 or time.monotonic() >= deadline:
+            return share
+        time.sleep(0.05)
 
 
 def one_skin(path, skin):
@@ -85,32 +120,33 @@ def one_skin(path, skin):
             # A function is opened from its button, which lies before the page's controls
             # (Shift+Tab); Return on the button of the page shown would close it.
             if opened == "settings":
-                tab_to(program, "Settings")
-                key("Return")
+                reach(program, "Settings")
+                press("Return")
                 q7e2e.wait_for("the settings panel",
                                lambda: q7e2e.is_showing(program.pane("Settings")))
-                time.sleep(1.2)
+                q7e2e.settle(1.2)
             elif opened and opened != shown:
-                tab_to(program, opened, back=True)
-                key("Return")
+                reach(program, opened, back=True)
+                press("Return")
                 q7e2e.wait_for("the %s page" % opened,
                                lambda: q7e2e.is_showing(program.pane(opened)))
-                time.sleep(0.8)
+                q7e2e.settle(0.8)
                 shown = opened
-            node = tab_to(program, name)
+            node = reach(program, name)
             for k in keys:
-                key(k)
-                time.sleep(0.4)
-            node = focused(program) if keys else node
-            time.sleep(0.3)
-            share = ring_seen(node, colour)
+                # Return opens a list or a row without moving the focus; the arrows and
+                # Tab move it.
+                program.focus.after(lambda: press(k), 0.4)
+                q7e2e.settle(0.8)
+            node = (program.focus.current() or focused(program)) if keys else node
+            share = frame_seen(node, colour)
             log("skin %s, %s: %d%% of the frame seen" % (skin, node.name, round(100 * share)))
             if share < 0.9:
                 failed.append("skin %s: the focus frame around %r is %d%% seen"
                               % (skin, node.name, round(100 * share)))
             for k in undo:
-                key(k)
-                time.sleep(0.6)
+                program.focus.after(lambda: press(k), 0.6)
+                q7e2e.settle(0.8)
         expect_focus(program, "Settings")
     return q7e2e.verdict(failed)
 

@@ -20,7 +20,8 @@ def main():
     factory = read_ini(os.path.join(folder, "apConfigD.bin"))
     with q7e2e.Program(app) as program:
         click(program.button("Settings"))
-        time.sleep(1.5)
+        wait_for("the settings panel", lambda: q7e2e.is_showing(program.pane("Settings")))
+        q7e2e.settle(1.5)
         # The factory language names the controls.
         for name in ("SOUND: ON", "ANIMATED: ON"):
             wait_for(name, lambda: program.find(name, None, True), 5.0)
@@ -29,7 +30,12 @@ def main():
         time.sleep(0.2)
         type_keys("ctrl+a", "1", "2", "3")
         click(leftmost(program, "APPLY"))
-        time.sleep(1.0)
+        stored = os.path.join(folder, "apConfig.bin")
+        try:
+            wait_for("the stored configuration", lambda: os.path.exists(stored) and read_ini(
+                stored).get("common/9") == "123", 5.0, interval=0.05)
+        except AssertionError:
+            pass  # told by the check below
     config = read_ini(os.path.join(folder, "apConfig.bin"))
     entries = [config.get("common/%d" % i) for i in range(32)]
     expected = [factory.get("common/%d" % i) for i in range(32)]

@@ -8,7 +8,6 @@ that closes it.
 """
 import subprocess
 import sys
-import time
 
 import q7e2e
 from q7e2e import click, log, wait_for, x_windows
@@ -38,8 +37,8 @@ def main():
         box = program.box("Notice 1 of")
         wait_for("the last notice in the box",
                  lambda: any("Notice %d of" % NOTICES in t for t in q7e2e.texts(box)))
-        time.sleep(0.5)  # the box grows as each notice arrives
-        ext = q7e2e.extents(box)
+        # The box grows as each notice arrives.
+        ext = q7e2e.wait_still("the box to take its size", lambda: q7e2e.extents(box), 0.2, 5.0)
         ok = wait_for("OK of the box", lambda: next(
             (n for n in q7e2e.walk(box) if n.name == "OK"), None))
         ok_ext = q7e2e.extents(ok)

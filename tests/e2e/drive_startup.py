@@ -12,6 +12,7 @@
 """
 import os
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -100,6 +101,35 @@ def stop(pid):
         pass
 
 
+def ended(pid):
+    """Whether no thread of process `pid` runs any more: a killed program's first thread
+    may wait to be reaped while the others still hold its files (its notice socket)."""
+    try:
+        threads = os.listdir("/proc/%d/task" % pid)
+        with open("/proc/%d/stat" % pid) as f:
+            state = f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return True
+    return state in ("Z", "X") and threads == [str(pid)]
+
+
+def notice_socket():
+    """Where a running configurator takes second starts."""
+    return os.path.join(os.environ["XDG_RUNTIME_DIR"], "q7config-notice-%d" % os.getuid())
+
+
+def nobody_listens(path):
+    """Whether nothing takes connections at the socket `path`."""
+    probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        probe.connect(path)
+        return False
+    except OSError:
+        return True
+    finally:
+        probe.close()
+
+
 def virtual_mouse_button(path):
     proc = start(path, [], environment())
     app = waiting_window(proc)
@@ -126,9 +156,8 @@ def hand_over(proc, act, when):
 
 def second_start(path, running):
     # The running configurator takes second starts on its notice socket.
-    socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "q7config-notice-%d" % os.getuid())
     try:
-        wait_for("the notice socket", lambda: os.path.exists(socket), 3.0)
+        wait_for("the notice socket", lambda: os.path.exists(notice_socket()), 3.0)
     except AssertionError:
         pass
     second = subprocess.run([path, "--demo"], env=environment(), timeout=15)
@@ -156,7 +185,10 @@ def main():
     running = virtual_mouse_button(path)
     second_start(path, running)
     stop(running)
-    time.sleep(1.0)
+    # Ended, its notice socket closed, before the next start, which would otherwise hand
+    # over to it.
+    wait_for("the configurator to end", lambda: ended(running) and nobody_listens(
+        notice_socket()), 10.0, interval=0.05)
     mouse_arrives(path, folder)
     assert not failures, "%d checks failed: %s" % (len(failures), "; ".join(failures))
     return 0

@@ -52,7 +52,9 @@ def run(app, fs):
         assert sent > sent_before, "the box came before the macro went to the mouse"
         assert boxes(program, SAVED) == 1, "%d boxes at once" % boxes(program, SAVED)
         program.close_box(SAVED)
-        time.sleep(2.0)
+        # Once the mouse has taken all it was sent, a second box would be told at once.
+        q7e2e.wire_quiet()
+        time.sleep(1.0)
         assert boxes(program, SAVED) == 0, "a second box for the same failure"
         printed = program.errors()
         assert MACRO + ".bin" in printed, "the file not named in the log:\n" + printed

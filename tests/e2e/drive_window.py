@@ -12,9 +12,20 @@ import q7e2e
 from q7e2e import click, is_showing, log, wait_for
 
 
+def bars_in(program, still=0.3, bound=15.0):
+    """Waits until the start-up has slid the top bar in (its last step, with a spring): its
+    buttons inside the window and still for `still` seconds."""
+    wait_for("the function menu", lambda: program.find("KEY", q7e2e.buttons(), True))
+    top = q7e2e.extents(program.view())[1]
+    nodes = [program.button(name) for name in ("Settings", "Close")]
+    q7e2e.wait_still("the bars to come in", lambda: [q7e2e.extents(n) for n in nodes], still,
+                     bound, lambda places: all(y >= top for _, y, _, _ in places))
+
+
 def main():
     # The one driver that sees the start-up and the slides at a user's pace.
-    with q7e2e.Program(sys.argv[1], real_clock=True) as program:
+    with q7e2e.Program(sys.argv[1], real_clock=True, scene=False) as program:
+        bars_in(program)
         panel = q7e2e.pyatspi.ROLE_PANEL
         assert not is_showing(program.pane("KEY")), "a page shows at start"
 

@@ -768,3 +768,22 @@ def run(main):
     except AssertionError as e:
         log("FAIL: %s" % e)
         sys.exit(1)
+
+
+# Appended: waits for a thing to come to rest.
+
+
+def wait_still(what, measure, still=0.3, timeout=TIMEOUT, placed=lambda value: True):
+    """Waits until measure() (a place, a size) has given the same value for `still` seconds,
+    a value that is `placed`; that value."""
+    seen = {"value": None, "since": time.monotonic()}
+
+    def rested():
+        value = measure()
+        if value != seen["value"] or not placed(value):
+            seen.update(value=value, since=time.monotonic())
+            return False
+        return time.monotonic() - seen["since"] >= still
+
+    wait_for(what, rested, timeout, interval=0.05)
+    return seen["value"]

@@ -13,7 +13,7 @@ SceneStandIn {
     SignalSpy { id: spy8; target: group8; signalName: "clicked" }
     SignalSpy { id: valueSpy; target: group8; signalName: "valueChanged" }
 
-    TestCase {
+    QuickCase {
         name: "ButtonGroups"
         when: windowShown
 

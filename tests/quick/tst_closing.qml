@@ -8,9 +8,8 @@ SceneCase {
     name: "Closing"
 
     function startedScene() {
-        var root = scene(10)
+        var root = sharedScene()
         root.initUI()
-        started(root)
         part(root, "_Page_Globalsetting")._AnimationSpeed = 10
         ui_View.calls = []
         return root

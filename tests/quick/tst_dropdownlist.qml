@@ -26,7 +26,7 @@ SceneStandIn {
     SignalSpy { id: closedSpy; target: list; signalName: "listClosed" }
     SignalSpy { id: rowSpy; target: list; signalName: "listElementClicked" }
 
-    TestCase {
+    QuickCase {
         name: "DropdownList"
         when: windowShown
 

@@ -29,7 +29,7 @@ SceneStandIn {
         menuCounter: 5
     }
 
-    TestCase {
+    QuickCase {
         name: "DropdownMarks"
         when: windowShown
 

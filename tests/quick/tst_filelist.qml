@@ -39,7 +39,7 @@ SceneStandIn {
 
     TextInput { id: elsewhere; x: 700; y: 500; width: 50; height: 20 }
 
-    TestCase {
+    QuickCase {
         name: "FileList"
         when: windowShown
 
@@ -247,7 +247,7 @@ SceneStandIn {
         }
     }
 
-    TestCase {
+    QuickCase {
         name: "FileListButton"
         when: windowShown
 

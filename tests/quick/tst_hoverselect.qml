@@ -12,7 +12,7 @@ SceneCase {
 
     // A started scene showing device page `index` (-1: none); gives the root.
     function sceneShowing(index) {
-        var root = started(scene(10))
+        var root = sharedScene()
         root.initUI()
         if (index >= 0) {
             mouseClick(part(root, "fnButton" + index))

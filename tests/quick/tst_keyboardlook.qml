@@ -42,7 +42,7 @@ SceneCase {
         var root
         var page
         if (data.page < 0) {
-            root = started(scene(10))
+            root = sharedScene()
             part(root, "upItem").isGlobalSettingSelect = true
             tryCompare(part(root, "animPanelIn"), "running", false, 2000)
             page = part(root, "_Page_Globalsetting")

@@ -19,7 +19,7 @@ SceneCase {
 
     // The page on stored codes `codes` (default: the default table), with the macros M1..M13.
     function keyPage(codes, bound) {
-        root = started(scene(10))
+        root = sharedScene()
         ui_View.addMacros(macroNames)
         for (var name in bound || {})
             ui_View.library[name].index = bound[name]

@@ -10,7 +10,7 @@ SceneCase {
     // A scene whose library holds `files` (name -> lines), with file `chosen` chosen.
     property var root: null
     function macroPage(files, chosen) {
-        root = started(scene(10))
+        root = sharedScene()
         for (var name in files)
             ui_View.library[name] = { lines: files[name].slice(), index: -1, repeat: 1 }
         var page = part(root, "_Page_Macro")

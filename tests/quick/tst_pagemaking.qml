@@ -9,7 +9,8 @@ SceneCase {
 
     readonly property var loaderOf: ["keydefineLoader", "macroLoader", "colorLoader", "sensorLoader"]
 
-    // A started scene (animations off) in which no page is made yet.
+    // A started scene (animations off) in which no page is made yet: a scene of its own,
+    // where each page is made for the first time (the shared scene makes them again).
     function bareScene() {
         var root = scene(10)
         root.initUI()

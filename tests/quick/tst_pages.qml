@@ -24,7 +24,8 @@ SceneCase {
         ]
     }
     function test_pageSlide(data) {
-        var root = started(scene(800))
+        var root = sharedScene()
+        part(root, "_Page_Globalsetting")._AnimationSpeed = 800
         var area = part(root, "pageArea")
         var slideIn = part(root, "animPageIn")
         var slideOut = part(root, "animPageOut")
@@ -60,7 +61,7 @@ SceneCase {
         ]
     }
     function test_contextMenuPosition(data) {
-        var root = started(scene(10))
+        var root = sharedScene()
         var menu = part(root, "contextMenu")
         mouseClick(part(root, "profileRow" + data.row), data.x, data.y, Qt.RightButton)
         verify(menu.width >= 45)
@@ -98,7 +99,7 @@ SceneCase {
 
     // A started scene with every page made, so that each can re-read the profile.
     function sceneWithPages() {
-        var root = started(scene(10))
+        var root = sharedScene()
         for (var name of pageNames)
             part(root, name)
         ui_View.calls = []
@@ -132,7 +133,7 @@ SceneCase {
 
     // The profile rows cannot be used while the macro page is shown.
     function test_profileMenuDisabledOnMacroPage() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var pfItem = part(root, "pfItem")
         mouseClick(part(root, "fnButton1"))
         tryCompare(part(root, "pageArea"), "curID", 1)
@@ -147,7 +148,7 @@ SceneCase {
 
     // Accessible presses run what a click runs.
     function test_accessiblePress() {
-        var root = started(scene(10))
+        var root = sharedScene()
         part(root, "fnButton3").Accessible.pressAction()
         compare(part(root, "fnItem").currentIndex, 3)
         part(root, "profileRow7").Accessible.pressAction()
@@ -166,9 +167,9 @@ SceneCase {
         ]
     }
     function test_unappliedQuestion(data) {
-        var root = scene(10)
+        var root = sharedScene()
         root.initUI()
-        started(root)
+        ui_View.reset()
         part(root, "_Page_Sensor") // made on first use, as a user opening it would
         var rates = part(root, "pollingRate_ButtonGroup")
         var fnItem = part(root, "fnItem")
@@ -198,9 +199,9 @@ SceneCase {
         ]
     }
     function test_unappliedClose(data) {
-        var root = scene(10)
+        var root = sharedScene()
         root.initUI()
-        started(root)
+        ui_View.reset()
         part(root, "_Page_Sensor") // made on first use, as a user opening it would
         var rates = part(root, "pollingRate_ButtonGroup")
         rates.select((rates.currentIndex + 1) % 4)

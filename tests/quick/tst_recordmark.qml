@@ -8,7 +8,7 @@ SceneCase {
 
     property var root: null
     function macroPage() {
-        root = started(scene(10))
+        root = sharedScene()
         ui_View.library["M1"] = { lines: ["A    [Down]", "A      [Up]"], index: -1, repeat: 1 }
         var page = part(root, "_Page_Macro")
         page.initUI()

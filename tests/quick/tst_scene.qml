@@ -20,8 +20,8 @@ SceneCase {
         ]
     }
     function test_panel(data) {
-        var root = scene(800)
-        root.visible = true
+        var root = sharedScene()
+        part(root, "_Page_Globalsetting")._AnimationSpeed = 800
         var panel = part(root, "_fkGlobalsetting")
         var slideIn = part(root, "animPanelIn")
         var slideOut = part(root, "animPanelOut")
@@ -43,7 +43,7 @@ SceneCase {
     // The settings button opens and closes the panel; while it is open only the top bar, the
     // logo and the panel take input.
     function test_settingsButton() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var upItem = part(root, "upItem")
         var panel = part(root, "_fkGlobalsetting")
         mouseClick(part(root, "settingsButton"))
@@ -66,7 +66,7 @@ SceneCase {
     // Escape with no pop-up open closes the settings panel and puts the focus on the button
     // that opened it; with the panel closed it does nothing.
     function test_escapeClosesThePanel() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var upItem = part(root, "upItem")
         compare(root.escapePressed(), false)
         mouseClick(part(root, "settingsButton"))
@@ -80,7 +80,7 @@ SceneCase {
     // The focus mark frames the control with the focus, 3 px around it wherever it lies in
     // the scene, and hides when no control has the focus.
     function test_focusMark() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var mark = part(root, "focusMark")
         verify(!mark.visible)
         for (var name of ["closeButton", "settingsButton", "btnTotalApply"]) {
@@ -103,7 +103,8 @@ SceneCase {
     }
 
     // With A = 10 the sequence up to the end of the menu slide takes 45 ms; the bars wait
-    // for the background, the menus start with the bars.
+    // for the background, the menus start with the bars. (The start-up runs in scenes of
+    // their own here and below.)
     function test_startUpSequence() {
         var root = scene(800)
         var upItem = part(root, "upItem")
@@ -161,7 +162,7 @@ SceneCase {
     }
 
     function test_dragAndEmptyPress() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var spy = createTemporaryQmlObject("import QtQuick 2.15; SignalSpy { signalName: \"emptyAreaPressed\" }", root)
         spy.target = root
         ui_Ctl.reset()
@@ -174,7 +175,7 @@ SceneCase {
     }
 
     function test_keyboardAndMouseCapture() {
-        var root = started(scene(10))
+        var root = sharedScene()
         var mainQ7 = part(root, "main_Q7")
         var spy = createTemporaryQmlObject("import QtQuick 2.15; SignalSpy { signalName: \"msg_KB\" }", root)
         spy.target = mainQ7
@@ -194,7 +195,8 @@ SceneCase {
         return [ { tag: "one click", clicks: 1 }, { tag: "two clicks", clicks: 2 } ]
     }
     function test_close(data) {
-        var root = started(scene(800))
+        var root = sharedScene()
+        part(root, "_Page_Globalsetting")._AnimationSpeed = 800
         ui_Ctl.reset()
         for (var i = 0; i < data.clicks; ++i)
             mouseClick(part(root, "closeButton"))
@@ -215,7 +217,7 @@ SceneCase {
         ]
     }
     function test_connectionIndicator(data) {
-        var root = started(scene(10))
+        var root = sharedScene()
         var indicator = part(root, "connectionIndicator")
         ui_View.connectionState = data.state
         compare(indicator.Accessible.name, data.name)
@@ -235,7 +237,7 @@ SceneCase {
         return [ { tag: "skin 1", skin: 1 }, { tag: "skin 2", skin: 2 } ]
     }
     function test_imageRoles(data) {
-        var root = scene(10)
+        var root = sharedScene()
         part(root, "_Page_Globalsetting").skin_No = data.skin
         root.setSkin()
         var addresses = []

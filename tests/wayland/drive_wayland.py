@@ -24,6 +24,10 @@ WINDOW = (1000, 600)
 # an empty place below the function menu.
 DRAGS = [("the top bar", (300, 12), (-150, -60)),
          ("an empty area", (80, 450), (150, 60))]
+# The compositor's output, and the height of its shell's panel at the top, which a window
+# is not moved under.
+OUTPUT = (1600, 1000)
+PANEL = 32
 # evdev codes of the keys the keyboard driver presses (modifiers first).
 KEYS = {"Tab": [15], "shift+Tab": [42, 15], "Return": [28], "k": [37]}
 KEY_K = 0x0E
@@ -44,7 +48,7 @@ class Compositor:
         env = dict(os.environ, Q7SEAT_FIFO=self.fifo, Q7SEAT_LOG=self.answers)
         self.proc = subprocess.Popen(
             ["weston", "--backend=headless-backend.so", "--socket=" + SOCKET, "--no-config",
-             "--idle-time=0", "--width=1600", "--height=1000", "--modules=" + self.module,
+             "--idle-time=0", "--width=%d" % OUTPUT[0], "--height=%d" % OUTPUT[1], "--modules=" + self.module,
              "--log=" + self.log], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], SOCKET)
         wait_for("weston and its seat", lambda: self.proc.poll() is None and os.path.exists(
@@ -77,7 +81,7 @@ class Compositor:
             f.write(command + "\n")
         lines = wait_for("the seat's answer to %r" % command,
                          lambda: (lambda l: l if last in l[before:] else None)(self._lines()),
-                         timeout=5)
+                         timeout=5, interval=0.01)
         return lines[before:]
 
     def window(self):
@@ -100,7 +104,6 @@ class Compositor:
         for i in range(1, steps + 1):
             self.pointer(x + dx * i // steps, y + dy * i // steps)
         self.send("up")
-        time.sleep(0.3)
 
     def click(self, x, y):
         self.pointer(x, y)
@@ -119,9 +122,9 @@ class Compositor:
     def choose(self, program, combo, entry):
         """Opens the drop-down `combo` and clicks its row `entry`."""
         self.press(q7e2e.node(program, combo, "ROLE_COMBO_BOX"))
-        time.sleep(0.8)
+        q7e2e.settle(0.8)
         self.press(q7e2e.node(program, entry, "ROLE_LIST_ITEM"))
-        time.sleep(0.8)
+        q7e2e.settle(0.8)
 
     def key(self, name):
         self.send("key " + " ".join(str(c) for c in KEYS[name]))
@@ -141,7 +144,18 @@ def main():
         with q7e2e.Program(path, env=env, stderr=errors) as program:
             for what, (px, py), (dx, dy) in DRAGS:
                 x, y = compositor.window()
+                # The shell places a new window anywhere: a drag that would take it under
+                # the panel or past the output goes the other way.
+                if not 0 <= x + dx <= OUTPUT[0] - WINDOW[0]:
+                    dx = -dx
+                if not PANEL <= y + dy <= OUTPUT[1] - WINDOW[1]:
+                    dy = -dy
                 compositor.drag(x + px, y + py, dx, dy)
+                try:
+                    wait_for("the window moved", lambda: compositor.window() == (x + dx, y + dy),
+                             2.0, interval=0.05)
+                except AssertionError:
+                    pass  # told below
                 moved = compositor.window()
                 log("dragging %s moved the window from (%d, %d) to (%d, %d)"
                     % ((what, x, y) + moved))
@@ -158,7 +172,7 @@ def main():
             tab_to(program, "KEY")
             compositor.key("Return")
             wait_for("the KEY page", lambda: q7e2e.is_showing(program.pane("KEY")))
-            time.sleep(0.6)
+            q7e2e.settle(0.6)
             # The first click since the compositor's moves: the scene takes it (the area that
             # started a move does not keep the pointer).
             compositor.choose(program, "Button", "MIDDLE BUTTON")
@@ -172,7 +186,7 @@ def main():
             matrix = wait_for("the key matrix", lambda: payload(0x12, 1))
             assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([0, 0, KEY_K, 0]), \
                 matrix.hex()
-            time.sleep(1.3)
+            program.wait_unlocked()
             # The key came through the window: the X display is not watched.
             told = program.errors()
             assert "Wayland shows a program only its own input" in told, \
