@@ -57,7 +57,7 @@ def main():
                              ("Undo", lambda: program.click("Undo"))):
             start = len(trace.calls())
             step()
-            settle(trace, start)
+            settle(trace, start, "p3.bin")
             log("profile %s:" % action)
             renames, _, on_window = measure(trace, start, pid, "p3.bin")
             if renames != 1:
