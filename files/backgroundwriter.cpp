@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -85,6 +86,28 @@ struct BackgroundWriter::Shared {
     }
 };
 
+namespace
+{
+std::atomic<int> g_exitWaitMs{BackgroundWriter::kExitWaitMs};
+std::atomic<int> g_callWaitMs{BackgroundWriter::kCallWaitMs};
+} // namespace
+
+int BackgroundWriter::exitWaitMs()
+{
+    return g_exitWaitMs.load();
+}
+
+int BackgroundWriter::callWaitMs()
+{
+    return g_callWaitMs.load();
+}
+
+void BackgroundWriter::setWaitBounds(int exitMs, int callMs)
+{
+    g_exitWaitMs.store(exitMs > 0 ? exitMs : kExitWaitMs);
+    g_callWaitMs.store(callMs > 0 ? callMs : kCallWaitMs);
+}
+
 BackgroundWriter::BackgroundWriter(QObject* parent)
     : QObject(parent), m_shared(std::make_shared<Shared>())
 {
@@ -94,7 +117,7 @@ BackgroundWriter::BackgroundWriter(QObject* parent)
 
 BackgroundWriter::~BackgroundWriter()
 {
-    if (!waitForIdle(kExitWaitMs)) {
+    if (!waitForIdle(exitWaitMs())) {
         // Each file keeps its old or its new content, whole; which one the disk decides.
         for (const QString& path : unfinished())
             qWarning().noquote() << "Not saved, the disk did not answer in time:" << path;
@@ -165,7 +188,7 @@ bool BackgroundWriter::waitAndDeliver(int timeoutMs)
 bool BackgroundWriter::writeOut(const std::function<void()>& start,
                                 const std::function<bool()>& unwritten)
 {
-    const QDeadlineTimer deadline(kExitWaitMs);
+    const QDeadlineTimer deadline(exitWaitMs());
     for (int round = 0; round < 2 && unwritten(); ++round) {
         start();
         if (!waitForIdle(int(qMax<qint64>(0, deadline.remainingTime()))))
@@ -190,7 +213,8 @@ BackgroundWriter::Done BackgroundWriter::track(const std::shared_ptr<Outcome>& o
 
 bool BackgroundWriter::await(const std::shared_ptr<Outcome>& outcome, int timeoutMs)
 {
-    waitWithEvents([outcome] { return outcome->unended <= 0; }, timeoutMs);
+    waitWithEvents([outcome] { return outcome->unended <= 0; },
+                   timeoutMs < 0 ? callWaitMs() : timeoutMs);
     outcome->waiting = false;
     return outcome->ok;
 }

@@ -15,7 +15,7 @@
 // in that order. Each write's outcome comes back on the thread that owns the writer: from its
 // event loop, or at once from waitForIdle(), whichever is first; never twice.
 //
-// The destructor waits (at most kExitWaitMs) for the writes asked for; those still not done
+// The destructor waits (at most exitWaitMs()) for the writes asked for; those still not done
 // then (a disk that stopped answering) are left to finish on their own, their outcome is not
 // told, and each file they were for is named in the log as not saved.
 class BackgroundWriter : public QObject
@@ -26,6 +26,12 @@ public:
     // How long an operation of the user waits (handling events) for its own write to tell
     // how it went, before it returns as if done and leaves the outcome to be told later.
     static constexpr int kCallWaitMs = 2000;
+    // The bounds in force: kExitWaitMs and kCallWaitMs, unless a test has set others so that
+    // it does not wait out the whole of them on a disk it holds. Read on the owner's thread.
+    static int exitWaitMs();
+    static int callWaitMs();
+    // For tests: the bounds used from now on; 0 for either puts its constant back.
+    static void setWaitBounds(int exitMs, int callMs);
 
     using Done = std::function<void(bool ok, const QString& error)>;
 
@@ -58,7 +64,7 @@ public:
     // passed; whether it ended. For an operation that tells its own outcome.
     bool waitWithEvents(const std::function<bool()>& ended, int timeoutMs);
     // Writes out what a store holds unwritten: runs `start` (which asks for the writes of
-    // what is not yet on disk) and waits for them, all within kExitWaitMs; a change made
+    // what is not yet on disk) and waits for them, all within exitWaitMs(); a change made
     // while its file was being written waits for that write, so `start` runs once more when
     // `unwritten` still says so. True when `unwritten` says nothing is left.
     bool writeOut(const std::function<void()>& start, const std::function<bool()>& unwritten);
@@ -73,8 +79,9 @@ public:
     // with the job's result.
     static Done track(const std::shared_ptr<Outcome>& outcome, Done then = {});
     // Runs the event loop (waitWithEvents()) until every job of `outcome` has ended, at most
-    // timeoutMs; false when one failed, true when all were done or some are still on their way.
-    bool await(const std::shared_ptr<Outcome>& outcome, int timeoutMs = kCallWaitMs);
+    // timeoutMs (negative: callWaitMs()); false when one failed, true when all were done or
+    // some are still on their way.
+    bool await(const std::shared_ptr<Outcome>& outcome, int timeoutMs = -1);
     // Whether a write was asked for and its outcome not yet told.
     bool isBusy() const;
     // The files of the writes (renames: the new name) not yet ended, in the order asked.

@@ -128,7 +128,7 @@ bool SettingsDocument::sync(QString* error)
         return true;
     // A write under way first: the file would otherwise get this text and then the older one.
     if (m_writing && m_writer)
-        m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+        m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
     if (m_writing) {
         m_status = QSettings::AccessError;
         if (error)
@@ -244,9 +244,9 @@ bool SettingsDocument::replaceAndWait(BackgroundWriter& writer,
                                       const std::optional<QByteArray>& bytes, QString* error,
                                       Ended ended)
 {
-    const QDeadlineTimer deadline(BackgroundWriter::kCallWaitMs);
+    const QDeadlineTimer deadline(BackgroundWriter::callWaitMs());
     // Nothing of the earlier write may land over the replacement, nor its outcome undo it.
-    writer.waitWithEvents([this] { return !m_writing; }, BackgroundWriter::kCallWaitMs);
+    writer.waitWithEvents([this] { return !m_writing; }, BackgroundWriter::callWaitMs());
     if (m_writing) {
         if (error)
             *error = QStringLiteral("%1: an earlier write has not ended").arg(m_path);

@@ -76,7 +76,7 @@ public:
                               Done done, QString* error = nullptr);
     // replaceInBackground() for an operation that needs its result: lets a write of this file
     // under way end first, then waits for the replacement, both with the event loop running
-    // (BackgroundWriter::waitWithEvents()) and at most BackgroundWriter::kCallWaitMs in all.
+    // (BackgroundWriter::waitWithEvents()) and at most BackgroundWriter::callWaitMs() in all.
     // False, with the reason in *error, when the earlier write did not end in time, the bytes
     // are refused or the replacement failed (the document is as before); true when it was
     // done or is still on its way. `ended` (may be empty) gets the write's outcome, and

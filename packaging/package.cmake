@@ -1,6 +1,7 @@
 # Installed layout and the Debian package (cpack -G DEB in the build tree).
 #
 #   bin/q7config                       the program
+#   lib/q7config/libq7soundbackend.so  the sound players, loaded when the first sound plays
 #   share/q7config/modules/            shipped data, read-only: setting/ (the factory and
 #                                      first-start settings), i18n/, media/, macro/, img/
 #                                      (the rendered skins, tools/CMakeLists.txt)
@@ -13,6 +14,7 @@ include(GNUInstallDirs)
 set(Q7_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS q7config RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS q7soundbackend LIBRARY DESTINATION ${Q7_SOUND_MODULE_SUBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/modules/ DESTINATION ${CMAKE_INSTALL_DATADIR}/q7config/modules
         PATTERN qml EXCLUDE PATTERN .gitkeep EXCLUDE)
 install(FILES ${Q7_PACKAGING}/70-q7config.rules DESTINATION lib/udev/rules.d)
@@ -53,9 +55,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the libraries do not show: the documents' QML modules, and the sound plugins.
+# What the libraries do not show: the documents' QML modules, the SVG image plugin that
+# draws the window's icon, and the sound plugins.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml-module-qtquick2, libqt5multimedia5-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+    "qml-module-qtquick2, qml-module-qtquick-window2, libqt5svg5, libqt5multimedia5-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "udev")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${Q7_PACKAGING}/postinst ${Q7_PACKAGING}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

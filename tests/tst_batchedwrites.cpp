@@ -153,6 +153,22 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// The writer's bounds, shorter while it lives: for tests that hold the disk past a bound they
+// do not measure. 0 keeps that bound's true value.
+class ShortWaits
+{
+public:
+    static constexpr int kExitMs = 500;
+    static constexpr int kCallMs = 200;
+    explicit ShortWaits(int exitMs = kExitMs, int callMs = kCallMs)
+    {
+        BackgroundWriter::setWaitBounds(exitMs, callMs);
+    }
+    ~ShortWaits() { BackgroundWriter::setWaitBounds(0, 0); }
+    ShortWaits(const ShortWaits&) = delete;
+    ShortWaits& operator=(const ShortWaits&) = delete;
+};
+
 // An event loop run inside a call, as a device read runs one while it waits for the answer.
 void waitInNestedLoop()
 {
@@ -219,6 +235,7 @@ private slots:
     void documentWritesInBackground();
     void changesDuringAWriteWaitForTheNext();
     void exitWaitIsBounded();
+    void aCallWaitsForItsWriteUpToItsBound();
 
     void storeWritesOncePerAction();
     void heldActionWritesAtItsEnd();
@@ -764,9 +781,11 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     QFETCH(int, renames);
     QFETCH(QString, file);
     QFETCH(QString, holds);
-    // Both outlive the view, which waits for its writes as it goes.
+    // Both outlive the view, which waits for its writes as it goes. The call's own wait is
+    // held to its true bound in aCallWaitsForItsWriteUpToItsBound.
     StepWatch steps;
     WriteWatch watch;
+    const ShortWaits waits(0, ShortWaits::kCallMs);
     ViewFixture f;
     QVERIFY(f.setUp());
     for (const QString& macro : f.view->getMacroIniNames())
@@ -824,6 +843,10 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
     QFETCH(bool, heardOfInside);
     QFETCH(bool, callTells);
     WriteWatch watch;
+    // Where the disk holds the save past its wait, that wait is not what is measured.
+    std::unique_ptr<ShortWaits> waits;
+    if (!heardOfInside)
+        waits = std::make_unique<ShortWaits>(0, ShortWaits::kCallMs);
     ViewFixture f;
     QVERIFY(f.setUp());
     QVERIFY(f.addMacro(QStringLiteral("M")));
@@ -875,11 +898,35 @@ void TestBatchedWrites::failuresToldAfterTheCallInOrder()
     QCOMPARE(f.dialogs.warnings, callTells ? 2 : 1);
 }
 
+// A user's operation waits for its own write to tell how it went, on a disk that does not
+// answer for kCallWaitMs, no longer; what it changed reads back at once all the same.
+void TestBatchedWrites::aCallWaitsForItsWriteUpToItsBound()
+{
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(f.addMacro(QStringLiteral("M")));
+    watch.hold();
+    QElapsedTimer clock;
+    clock.start();
+    f.run(QStringLiteral("ui_View.saveMacroIni('M', ['W    [Down]'])"));
+    const qint64 took = clock.elapsed();
+    QCOMPARE(f.run(QStringLiteral("ui_View.loadMacroIni('M').join('|')")).toString(),
+             QStringLiteral("W    [Down]"));
+    watch.release();
+    QVERIFY2(took >= BackgroundWriter::kCallWaitMs - 100, qPrintable(QString::number(took)));
+    QVERIFY2(took < BackgroundWriter::callWaitMs() + 1000, qPrintable(QString::number(took)));
+    QVERIFY(f.view->macros()->flush());
+    QVERIFY(readAll(QStringLiteral("modules/macro/M.bin")).contains("0=W    [Down]"));
+}
+
 // What a call tells waits for the writes asked for before it to report first, but on a disk
 // that does not answer not longer than its bound.
 void TestBatchedWrites::aStalledDiskHoldsABoxOnlyForItsBound()
 {
     WriteWatch watch;
+    // The save's own wait runs out first; the box's bound is what is measured here.
+    const ShortWaits waits(0, ShortWaits::kCallMs);
     ViewFixture f;
     QVERIFY(f.setUp());
     QVERIFY(f.addMacro(QStringLiteral("M")));
@@ -914,6 +961,11 @@ void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft()
     UnsavedLog log;
     UnsavedLog::lines().clear();
     WriteWatch watch;
+    // On the stalled disk every wait runs out, so each is made short: the end's wait is held
+    // to its true bound in exitWaitIsBounded, the calls' in aCallWaitsForItsWriteUpToItsBound.
+    std::unique_ptr<ShortWaits> waits;
+    if (stalled)
+        waits = std::make_unique<ShortWaits>();
     ViewFixture f;
     QVERIFY(f.setUp());
     QVERIFY(f.addMacro(QStringLiteral("M")));
@@ -943,8 +995,8 @@ void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft()
         return;
     }
     watch.release();
-    QVERIFY2(waited >= BackgroundWriter::kExitWaitMs - 100, qPrintable(QString::number(waited)));
-    QVERIFY2(waited < BackgroundWriter::kExitWaitMs + 1500, qPrintable(QString::number(waited)));
+    QVERIFY2(waited >= BackgroundWriter::exitWaitMs() - 100, qPrintable(QString::number(waited)));
+    QVERIFY2(waited < BackgroundWriter::exitWaitMs() + 1500, qPrintable(QString::number(waited)));
     for (const char* file : {"p1.bin", "apConfig.bin", "M.bin"})
         QVERIFY2(unsaved.contains(QLatin1String(file)),
                  qPrintable(QStringLiteral("%1 not named in:\n%2").arg(file, unsaved)));
@@ -1062,6 +1114,8 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
     QFETCH(QString, holds);
     StepWatch steps;
     WriteWatch watch;
+    // Long enough to tell a window held by the disk from a busy machine's scheduler.
+    const ShortWaits waits(0, 1000);
     ViewFixture f;
     QVERIFY(f.setUp());
     QVERIFY(setUpReplaces(f, before));
@@ -1072,11 +1126,11 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
 
     const TimedCall call = timedCall(f, action);
     QVERIFY2(call.result.toString() != QLatin1String("false"), qPrintable(action));
-    QVERIFY2(call.took < BackgroundWriter::kCallWaitMs + 1000,
+    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
              qPrintable(QString::number(call.took)));
-    // A window held by the disk misses events for the whole hold (seconds); a busy machine's
-    // scheduler, for a few hundred milliseconds at most.
-    QVERIFY2(call.longestGap < BackgroundWriter::kCallWaitMs / 2,
+    // A window held by the disk misses events for the whole wait; a busy machine's scheduler,
+    // for a few hundred milliseconds at most.
+    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
              qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
@@ -1216,6 +1270,7 @@ void TestBatchedWrites::failureAfterTheWaitIsToldLater()
     QFETCH(QString, title);
     QFETCH(QString, text);
     WriteWatch watch;
+    const ShortWaits waits(0, ShortWaits::kCallMs);
     ViewFixture f;
     QVERIFY(f.setUp());
     QVERIFY(setUpReplaces(f, before));

@@ -186,6 +186,8 @@ private slots:
     void aStalledMouseIsToldOnce()
     {
         Rig rig;
+        // What is told is measured here, not how long a stalled read waits.
+        rig.hid.setBulkReadTimeout(100);
         QSignalSpy changed(&rig.status, &ConnectionStatus::stateChanged);
         rig.mouse.setStallReads(true);
         rig.macroReads(12);
@@ -375,6 +377,7 @@ private slots:
                              QStringLiteral("ui_View.connectionState"));
         QCOMPARE(state.evaluate().toString(), QStringLiteral("virtual"));
         QSignalSpy changed(host.view, &myQQuickView::connectionStateChanged);
+        host.w->hid.setBulkReadTimeout(100);
         host.mouse.setStallReads(true);
         host.view->ui_92H_GetKeyMatrix();
         QCOMPARE(changed.count(), 1);

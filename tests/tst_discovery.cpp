@@ -354,11 +354,15 @@ private slots:
         QVERIFY(!hid.isMonitorRunning());
     }
 
-    // With the monitor running, a settling wait ends after one period.
+    // With the monitor running, a settling wait ends after one period. The period is longer
+    // than the true one so that a monitor kept waiting by a busy machine still sees the
+    // report within it, and a late wake of the sleeper stays far from a second period.
     void monitorShortensTheSettlingWait()
     {
+        constexpr int kPeriod = 160;
         VirtualMouse mouse;
         Hid_Thread hid;
+        hid.setSettlePeriod(kPeriod);
         hid.setBackend(&mouse);
         hid.enumerateDevices(shippedDeviceRows());
         hid.currentDevice = 1;
@@ -373,7 +377,7 @@ private slots:
         QVERIFY(hid.sendExchange(0, true));
         const qint64 took = t.elapsed();
         hid.stopMonitor();
-        QVERIFY2(took >= 64 && took < 120, qPrintable(QString::number(took)));
+        QVERIFY2(took >= kPeriod && took < 2 * kPeriod - 30, qPrintable(QString::number(took)));
     }
 
     // Checks on the GUI thread replace the list while exchanges and the monitor run.

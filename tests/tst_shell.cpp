@@ -177,6 +177,60 @@ private slots:
         QTRY_COMPARE(rootLog(root(*w)), QStringList({"initUI", "run"}));
     }
 
+    // The program has the parts of the scene that the start-up sequence's first frame does
+    // not show made right after that frame. The start calls come before it: what they do
+    // for the parts (the language's strings, initUI, the sequence) waits for them, in order.
+    void sceneParts_data()
+    {
+        QTest::addColumn<bool>("later");
+        QTest::newRow("made with the scene") << false;
+        QTest::newRow("made after the first frame") << true;
+    }
+    void sceneParts()
+    {
+        QFETCH(bool, later);
+        TemporaryCurrentDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(copyTree(shellSourceDir() + "/modules/i18n", home.filePath("modules/i18n")));
+        Ui_Controler::setSceneAfterFirstFrame(later);
+        auto w = makeWidget(Ui_Controler::defaultSource());
+        Ui_Controler::setSceneAfterFirstFrame(false);
+        QObject* r = root(*w);
+        QVERIFY(r);
+        const auto part = [r](const char* name) {
+            return r->findChild<QObject*>(QLatin1String(name));
+        };
+        QCOMPARE(!!part("main_Q7"), !later);
+        QCOMPARE(!!part("upItem"), !later);
+        QCOMPARE(!!part("focusMark"), !later);
+
+        w->controller->view->initUI();
+        QCoreApplication::postEvent(w.get(), new UserEvent(UserEvent::kStartCode));
+        QTRY_VERIFY(rootValue(r, "visible").toBool());
+        QObject* startUp = part("startUpAnimation");
+        QVERIFY(startUp);
+        // Until the parts are there the scene shows the sequence's first frame: the logo
+        // at opacity 0.
+        QCOMPARE(startUp->property("running").toBool(), !later);
+        if (later)
+            QCOMPARE(part("logoWeb_img")->property("opacity").toReal(), 0.0);
+
+        QVERIFY(QMetaObject::invokeMethod(r, "makeScene"));
+        QObject* mainQ7 = part("main_Q7");
+        QVERIFY(mainQ7);
+        QCOMPARE(rootValue(r, "main_Q7").value<QObject*>(), mainQ7);
+        QCOMPARE(rootValue(r, "upItem").value<QObject*>(), part("upItem"));
+        QVERIFY(part("focusMark"));
+        QVERIFY2(mainQ7->property("uiStarted").toBool(), "initUI did not reach the page area");
+        QVERIFY2(!mainQ7->property("_ProductLayoutStringList").toStringList().isEmpty(),
+                 "the language's strings did not reach the page area");
+        QVERIFY(startUp->property("running").toBool());
+        // Asked again, nothing is made twice.
+        QVERIFY(QMetaObject::invokeMethod(r, "makeScene"));
+        QCOMPARE(part("main_Q7"), mainQ7);
+        QCOMPARE(r->findChildren<QObject*>(QStringLiteral("main_Q7")).size(), 1);
+    }
+
     void onlyTheStartEventRunsTheDocuments_data()
     {
         QTest::addColumn<int>("code");
@@ -204,9 +258,11 @@ private slots:
         auto w = makeWidget();
         QSignalSpy checks(w.get(), &Widget::deviceChecked);
         QElapsedTimer sinceLast;
+        // Gaps well inside the delay: a timer not started again by each change would fire
+        // 2048 ms after the first, far before the bound after the last.
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
-                QTest::qWait(1000);
+                QTest::qWait(400);
             QCOMPARE(checks.count(), 0);
             w->onDeviceChange();
             sinceLast.start();

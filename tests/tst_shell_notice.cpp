@@ -441,15 +441,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<bool>("handled");
-        QTest::newRow("short header") << QByteArray("\x0f\x25", 2) << false;
-        QTest::newRow("body shorter than its count") << header(9487, 10) + "hello" << false;
-        QTest::newRow("count over the cap") << header(9487, 0x7fffffff) + "hello" << true;
+        QTest::addColumn<int>("bound"); // the receiver's read bound; 0: the true one
+        QTest::newRow("short header") << QByteArray("\x0f\x25", 2) << false << 0;
+        QTest::newRow("body shorter than its count, short bound")
+            << header(9487, 10) + "hello" << false << 300;
+        QTest::newRow("count over the cap") << header(9487, 0x7fffffff) + "hello" << true << 0;
     }
     void malformedMessagesAreDroppedWithinTheBound()
     {
         QFETCH(QByteArray, message);
         QFETCH(bool, handled);
+        QFETCH(int, bound);
         NoticeReceiver r(&m_window, testServerName());
+        r.setReadTimeout(bound);
         QVERIFY(r.listen());
         QSignalSpy spy(&r, &NoticeReceiver::noticeHandled);
         QLocalSocket s;
@@ -460,7 +464,7 @@ private slots:
         // The sender stays connected: only the receiver's own deadline (or its refusal)
         // ends the connection.
         QTRY_COMPARE_WITH_TIMEOUT(s.state(), QLocalSocket::UnconnectedState,
-                                  NoticeReceiver::kReadTimeoutMs + 1500);
+                                  r.readTimeout() + 1500);
         QCOMPARE(spy.count(), handled ? 1 : 0);
         if (handled)
             QCOMPARE(spy.at(0).at(0).toBool(), false);

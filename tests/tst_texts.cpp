@@ -1,6 +1,7 @@
 // The texts of the live scene in every shipped language and at both text sizes: each one
 // fits the box it is drawn in and does not run into another text there, and what a screen
 // reader is told is in the chosen language.
+#include "animationclock.h"
 #include "localization.h"
 #include "myqquickview.h"
 #include "shellfixture.h"
@@ -30,6 +31,7 @@ const QString kLongName = QStringLiteral("A macro named at great length for the 
 const char* const kViews[] = {"KEY page", "MACRO page", "COLOR page", "SENSOR page",
                               "settings panel"};
 constexpr int kSettingsView = 4;
+constexpr qreal kAnimationRate = 20;
 
 QString shippedStrings(const QString& code, int index)
 {
@@ -233,7 +235,8 @@ class TestTexts : public QObject
                    (view == kSettingsView || shown->property("curID").toInt() == view);
         };
         QTest::qWait(20);
-        QTRY_VERIFY_WITH_TIMEOUT(!sliding() && inPlace(), 3000);
+        // Looked at every few milliseconds rather than QTRY's 50.
+        QVERIFY(QTest::qWaitFor([&] { return !sliding() && inPlace(); }, 3000));
         // Rows and columns place their items when the scene is polished for a frame.
         m_window->controller->view->grabFramebuffer();
     }
@@ -241,6 +244,9 @@ class TestTexts : public QObject
 private slots:
     void initTestCase()
     {
+        // The pages' and the panel's slides on a fast clock: what is measured is where the
+        // texts come to rest, not how they got there.
+        AnimationClock::installFromEnvironment(kAnimationRate);
         m_mouse.setPresent(true);
         // The built runtime folder, with a macro whose name no list has room for.
         const QString built = QDir::currentPath() + QStringLiteral("/modules");

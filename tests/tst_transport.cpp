@@ -554,6 +554,10 @@ private slots:
         VirtualMouse& mouse = rig.mouse;
         Hid_Thread& hid = rig.hid;
         hid.setSleeper([](int) {});
+        // A shorter read bound than the true one (held to it in stalledInputFailsWithinTheBound):
+        // what is measured is whether a read waits it out at all.
+        constexpr int kReadBound = 400;
+        hid.setBulkReadTimeout(kReadBound);
         auto get = [&hid] {
             hid.commandBlock[0] = 0x92;
             hid.commandBlock[1] = 0x01;
@@ -564,12 +568,13 @@ private slots:
             const bool ok = hid.receiveExchange(64);
             return qMakePair(ok, t.elapsed());
         };
-        QVERIFY(get().second >= Hid_Thread::kBulkReadTimeoutMs - 50);
+        QVERIFY(get().second >= kReadBound - 50);
         QVERIFY(hid.readsStalled());
         const int transfers = mouse.transferCount();
         const auto quick = get();
         QVERIFY(!quick.first);
-        QVERIFY2(quick.second < 100, qPrintable(QString::number(quick.second)));
+        // Far below the bound it no longer waits, so a busy machine does not fail it.
+        QVERIFY2(quick.second < kReadBound / 2, qPrintable(QString::number(quick.second)));
         QCOMPARE(mouse.transferCount(), transfers);
         QVERIFY(hid.transportIdle);
 

@@ -6,7 +6,6 @@
 
 #include <QElapsedTimer>
 #include <QQuickItem>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 #include <memory>
@@ -127,9 +126,14 @@ private slots:
         root->setProperty("animation_speed", 10);
         // Seen from the event loop, a page being made in slices is still loading between
         // them; one made in one go never is.
-        const QList<QObject*> loaders =
-            root->findChildren<QObject*>(QRegularExpression(QStringLiteral("Loader$")));
-        QCOMPARE(loaders.size(), 5);
+        // The loaders of the four pages and of the panel (the scene's parts and the focus
+        // mark have loaders too, made with the scene here).
+        QList<QObject*> loaders;
+        for (const char* name :
+             {"keydefineLoader", "macroLoader", "colorLoader", "sensorLoader", "settingsLoader"}) {
+            loaders << root->findChild<QObject*>(QLatin1String(name));
+            QVERIFY2(loaders.last(), name);
+        }
         QSet<QString> seenLoading;
         QTimer watch;
         connect(&watch, &QTimer::timeout, this, [&] {
@@ -177,6 +181,8 @@ private slots:
             << "" << QByteArray("detectMouse(QVariant,QVariant,QVariant,QVariant)");
         QTest::newRow("setProtectUI") << "" << QByteArray("setProtectUI(QVariant)");
         QTest::newRow("escapePressed") << "" << QByteArray("escapePressed()");
+        // The parts of the scene, made right after the first frame.
+        QTest::newRow("makeScene") << "" << QByteArray("makeScene()");
         // A profile a command line replaced is shown again.
         QTest::newRow("refreshProfile") << "main_Q7" << QByteArray("refreshProfile(QVariant)");
         QTest::newRow("page area show") << "pageArea" << QByteArray("show(QVariant)");

@@ -61,6 +61,8 @@ echo "$out" | head -1
 echo "$out" | grep -q "No Q7 mouse was found" || fail "--probe did not say why"
 
 echo "== --demo under Xvfb"
+# The start-up sound (sounds are on in the shipped settings) loads the sound module from
+# the installed library folder.
 shown=$(cd / && as_user xvfb-run -a sh -c '
     q7config --demo >/dev/null 2>&1 & pid=$!
     for i in $(seq 1 60); do
@@ -68,9 +70,16 @@ shown=$(cd / && as_user xvfb-run -a sh -c '
         if [ -n "$w" ]; then xdotool getwindowname "$w"; break; fi
         sleep 0.5
     done
+    for i in $(seq 1 20); do
+        if grep -q libq7soundbackend "/proc/$pid/maps" 2>/dev/null; then
+            echo "sound module loaded"; break
+        fi
+        sleep 0.25
+    done
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; true')
 [ -n "$shown" ] || fail "the window of --demo did not appear"
-echo "window shown: $shown"
+echo "$shown" | grep -q "sound module loaded" || fail "the installed program did not load its sound module"
+echo "window shown: $(echo "$shown" | head -1)"
 
 echo "== per-user folder"
 data="$home/.local/share/q7config/modules"

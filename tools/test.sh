@@ -24,8 +24,8 @@ export Q7_REQUIRE_KERNEL_TEST=1
 # In parallel, three tests a core: most of a test's time is spent waiting (on the program's
 # window under a virtual X server, the accessibility bus, a disk sync, the kernel-path guest),
 # not computing; a run with one test a core leaves the cores idle two thirds of the time. The
-# tests that hold the real clock to tight bounds (transfer pacing, settle and read time-outs)
-# are marked RUN_SERIAL and run alone.
+# tests that hold the real clock to bounds (transfer pacing, settle and read time-outs) run
+# beside the others too: they leave room for a busy machine.
 rc=0
 (cd build && ctest -j"$(($(nproc) * 3))" --output-on-failure) || rc=$?
 # The kernel-path round trips and their timings, also when everything passed.

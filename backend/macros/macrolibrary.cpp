@@ -41,7 +41,7 @@ bool MacroLibrary::flush()
 {
     if (!m_writer || m_pending.isEmpty())
         return true;
-    m_writer->waitForIdle(BackgroundWriter::kExitWaitMs);
+    m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
         qWarning().noquote() << "Macro file not changed yet:" << it.key();
     return m_pending.isEmpty();

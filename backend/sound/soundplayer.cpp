@@ -1,76 +1,93 @@
 #include "soundplayer.h"
 
-#include <QAudio>
-#include <QMediaPlayer>
-#include <QSoundEffect>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 
-MediaSoundPlayer::MediaSoundPlayer(QObject* parent) : SoundPlayer(parent) {}
+#ifndef Q7_SOUND_MODULE_NAME
+#define Q7_SOUND_MODULE_NAME "libq7soundbackend.so"
+#endif
+#ifndef Q7_SOUND_MODULE_SUBDIR
+#define Q7_SOUND_MODULE_SUBDIR "lib/q7config"
+#endif
 
-QMediaPlayer* MediaSoundPlayer::mediaPlayer()
+namespace
 {
-    if (m_player)
-        return m_player;
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioRole(QAudio::MusicRole);
-    connect(m_player, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::EndOfMedia)
-                    emit finished();
-            });
-    return m_player;
+
+using MakePlayer = QObject* (*)(int kind, QObject* parent);
+
+// The module's factory, loaded once for all players; null when it cannot be.
+MakePlayer moduleFactory()
+{
+    static bool tried = false;
+    static MakePlayer make = nullptr;
+    if (tried)
+        return make;
+    tried = true;
+    QStringList failures;
+    for (const QString& path : ModuleSoundPlayer::moduleCandidates()) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        // Kept loaded for the rest of the process: its players live as long as the view.
+        auto* library = new QLibrary(path);
+        make = reinterpret_cast<MakePlayer>(library->resolve("q7MakeSoundPlayer"));
+        if (make)
+            return make;
+        failures << library->errorString();
+        delete library;
+    }
+    qWarning().noquote() << "Interface sounds are off: the sound module" << Q7_SOUND_MODULE_NAME
+                         << "cannot be loaded"
+                         << (failures.isEmpty() ? QStringLiteral("(not found)")
+                                                : failures.join(QStringLiteral("; ")));
+    return nullptr;
 }
 
-void MediaSoundPlayer::setSource(const QUrl& source)
+} // namespace
+
+ModuleSoundPlayer::ModuleSoundPlayer(Kind kind, QObject* parent) : SoundPlayer(parent), m_kind(kind)
 {
-    mediaPlayer()->setMedia(source);
 }
 
-void MediaSoundPlayer::play()
+QStringList ModuleSoundPlayer::moduleCandidates()
 {
-    mediaPlayer()->play();
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral(Q7_SOUND_MODULE_NAME);
+    return {programDir.filePath(name), programDir.filePath(QStringLiteral("../") + name),
+            programDir.filePath(QStringLiteral("../" Q7_SOUND_MODULE_SUBDIR "/") + name)};
 }
 
-void MediaSoundPlayer::clear()
+QObject* ModuleSoundPlayer::backend()
 {
-    // Nothing to stop before the first sound.
-    if (!m_player)
-        return;
-    m_player->stop();
-    m_player->setMedia(QMediaContent());
+    if (m_backend || m_tried)
+        return m_backend;
+    m_tried = true;
+    const MakePlayer make = moduleFactory();
+    if (!make)
+        return nullptr;
+    m_backend = make(static_cast<int>(m_kind), this);
+    if (m_backend)
+        connect(m_backend, SIGNAL(finished()), this, SIGNAL(finished()));
+    return m_backend;
 }
 
-EffectSoundPlayer::EffectSoundPlayer(QObject* parent) : SoundPlayer(parent) {}
-
-QSoundEffect* EffectSoundPlayer::effect()
+void ModuleSoundPlayer::setSource(const QUrl& source)
 {
-    if (m_effect)
-        return m_effect;
-    m_effect = new QSoundEffect(this);
-    connect(m_effect, &QSoundEffect::playingChanged, this, [this] {
-        if (m_playing && !m_effect->isPlaying()) {
-            m_playing = false;
-            emit finished();
-        }
-    });
-    return m_effect;
+    if (QObject* player = backend())
+        QMetaObject::invokeMethod(player, "setSource", Q_ARG(QUrl, source));
 }
 
-void EffectSoundPlayer::setSource(const QUrl& source)
+void ModuleSoundPlayer::play()
 {
-    effect()->setSource(source);
+    if (QObject* player = backend())
+        QMetaObject::invokeMethod(player, "play");
 }
 
-void EffectSoundPlayer::play()
+void ModuleSoundPlayer::clear()
 {
-    m_playing = true;
-    effect()->play();
-}
-
-void EffectSoundPlayer::clear()
-{
-    m_playing = false;
-    if (!m_effect)
-        return;
-    m_effect->stop();
-    m_effect->setSource(QUrl());
+    // Nothing to stop before the first sound: the module is not loaded for a clear.
+    if (m_backend)
+        QMetaObject::invokeMethod(m_backend, "clear");
 }

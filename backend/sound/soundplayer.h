@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
-class QMediaPlayer;
-class QSoundEffect;
-
-// One interface-sound player as SoundEffects sees it. The real one wraps a media player;
-// tests use a recording one, so the sound rules are checked without an audio device.
+// One interface-sound player as SoundEffects sees it. The real ones are made by the sound
+// module (ModuleSoundPlayer); tests use a recording one, so the sound rules are checked
+// without an audio device.
 class SoundPlayer : public QObject
 {
     Q_OBJECT
@@ -26,42 +25,50 @@ signals:
     void finished();
 };
 
-// SoundPlayer over a QMediaPlayer of the music role. Without an audio device the media
-// player reports errors and never finishes; nothing here waits for it.
-class MediaSoundPlayer : public SoundPlayer
+// SoundPlayer over a player of the sound module, a shared object installed beside the
+// program (module/soundbackend.h). The module, and the media libraries it links, are loaded
+// when a sound is first given, so the program's start never pays for them and a program with
+// sounds off never does. Without the module the player stays silent (said once).
+class ModuleSoundPlayer : public SoundPlayer
 {
     Q_OBJECT
 public:
-    explicit MediaSoundPlayer(QObject* parent = nullptr);
+    enum class Kind { Media = 0, Effect = 1 };
+
+    explicit ModuleSoundPlayer(Kind kind, QObject* parent = nullptr);
 
     void setSource(const QUrl& source) override;
     void play() override;
     void clear() override;
 
-private:
-    // The media back end (and the codec libraries it loads) is brought in only when a sound
-    // first plays, so a program with sounds off never pays for it.
-    QMediaPlayer* mediaPlayer();
+    // Where the module is looked for, in order: beside the program, the folder above it
+    // (the test programs of a build tree), and the installed library folder.
+    static QStringList moduleCandidates();
 
-    QMediaPlayer* m_player = nullptr;
+private:
+    // The module's player, made on first use; null when the module cannot be loaded.
+    QObject* backend();
+
+    Kind m_kind;
+    bool m_tried = false;
+    QPointer<QObject> m_backend;
 };
 
-// SoundPlayer for the short uncompressed effects, over a QSoundEffect: it plays through the
-// sound server directly, without the media back end and its codec libraries.
-class EffectSoundPlayer : public SoundPlayer
+// The background tune's player: a media player of the music role.
+class MediaSoundPlayer : public ModuleSoundPlayer
 {
     Q_OBJECT
 public:
-    explicit EffectSoundPlayer(QObject* parent = nullptr);
+    explicit MediaSoundPlayer(QObject* parent = nullptr) : ModuleSoundPlayer(Kind::Media, parent) {}
+};
 
-    void setSource(const QUrl& source) override;
-    void play() override;
-    void clear() override;
-
-private:
-    QSoundEffect* effect();
-
-    QSoundEffect* m_effect = nullptr;
-    // Set by play(), so the end of a sound counts once and a cleared one not at all.
-    bool m_playing = false;
+// An effect's player: the short uncompressed effects play through the sound server
+// directly, without the media back end and its codec libraries.
+class EffectSoundPlayer : public ModuleSoundPlayer
+{
+    Q_OBJECT
+public:
+    explicit EffectSoundPlayer(QObject* parent = nullptr) : ModuleSoundPlayer(Kind::Effect, parent)
+    {
+    }
 };

@@ -155,7 +155,7 @@ bool ApConfigStore::save(const QVariantList& values)
         return flush();
     // The call waits for its write with the event loop running, so its result says how the
     // write went. One write of the file at a time: one under way ends first.
-    const int waitMs = BackgroundWriter::kCallWaitMs;
+    const int waitMs = BackgroundWriter::callWaitMs();
     m_writer->waitWithEvents([this] { return !m_settings->isWriting(); }, waitMs);
     // Behind a write the disk has not finished: that write's end starts this one.
     if (m_settings->isWriting())

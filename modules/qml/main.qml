@@ -1,9 +1,6 @@
 import QtQuick 2.15
 import "basic/Texts.js" as Texts
-import QtQuick.Window 2.15
 import "./basic"
-import "./common"
-import "./Q7"
 
 // Root of the scene. The view host calls initUI() and then run() once the device check has
 // accepted a mouse; the input capture calls detectKeyboard() and detectMouse(); the window
@@ -32,6 +29,24 @@ Item {
     property bool isCustomBackground: globalSettings.isCustomBackground
     property url sourceCustomBackground: ""
 
+    // What the start-up sequence's first frames do not show (the background, the page area
+    // and menus, the bars, the busy panel, the key tables) is one part of the scene, made
+    // with it, or, when the program asks for that (sceneAfterFirstFrame), right after the
+    // first frame: that frame shows the logo alone, at opacity 0, and needs none of it.
+    // Other documents reach the parts by these names.
+    readonly property Item sceneParts: sceneLoader.item
+    readonly property Item protectUIItem: sceneParts ? sceneParts.busyPart : null
+    readonly property Item envItem: sceneParts ? sceneParts.environmentPart : null
+    readonly property Item main_Q7: sceneParts ? sceneParts.mousePart : null
+    readonly property Item envDecorationItem: sceneParts ? sceneParts.decorationPart : null
+    readonly property Item downItem: sceneParts ? sceneParts.bottomBarPart : null
+    readonly property Item undoBar: sceneParts ? sceneParts.undoPart : null
+    readonly property Item upItem: sceneParts ? sceneParts.topBarPart : null
+    readonly property Item _KeyCodeString: sceneParts ? sceneParts.keyTablesPart : null
+    // initUI() and run() asked for before the parts were made; done once they are.
+    property bool initPending: false
+    property bool runPending: false
+
     // Connection state of the backend; "absent" until the view host is published.
     readonly property string connectionState:
         (typeof ui_View !== "undefined" && ui_View) ? ui_View.connectionState : "absent"
@@ -39,7 +54,9 @@ Item {
     // The pictures of what the start-up sequence shows after its first steps (the background,
     // the decorations, the bars and the menus) are asked for half a step into it: the first
     // frame, which shows the logo alone, neither waits for their decoding nor shares the
-    // processor with it. The logo, the first thing seen, is asked for at once.
+    // processor with it. The logo, the first thing seen, is asked for with the parts of the
+    // scene: on the first frame it is drawn at opacity 0, and reading a picture first loads
+    // every image format plugin.
     property bool picturesWanted: false
     // `address` once the pictures are wanted, no picture before.
     function laterPicture(address) {
@@ -130,10 +147,42 @@ Item {
 
     // The global settings load the language first: the button page needs the product
     // layout strings that the language brings.
+    // Before the parts of the scene are made (makeScene()) it waits for them: nothing it
+    // sets shows on the first frame, which shows the logo at opacity 0.
     function initUI() {
+        if (!sceneParts) {
+            initPending = true
+            return
+        }
         settingsLoader.uiStarted = true
         globalSettings.initUI()
         main_Q7.initUI()
+    }
+
+    // Makes the parts of the scene now if they are not made yet; the program calls it right
+    // after the first frame. What initUI() and run() were asked for meanwhile is done then,
+    // in that order.
+    function makeScene() {
+        if (!sceneLoader.active) {
+            sceneLoader.madeLater = true
+            sceneLoader.active = true
+        }
+        return sceneParts
+    }
+
+    function sceneMade() {
+        // Screen readers and UI automation read the tree before the parts were there.
+        if (sceneLoader.madeLater && typeof ui_View !== "undefined"
+                && typeof ui_View.announceNewItem === "function")
+            ui_View.announceNewItem(sceneParts)
+        if (initPending) {
+            initPending = false
+            initUI()
+        }
+        if (runPending) {
+            runPending = false
+            startSequence()
+        }
     }
 
     // The settings panel, made now if it does not exist yet (it is otherwise made on first
@@ -148,8 +197,23 @@ Item {
     }
 
     function run() {
-        ui_View.playMedia_Index(0x01)
         mainIten.visible = true
+        // Until the parts are made the scene shows what the sequence's first frame shows:
+        // the logo at opacity 0. The sound starts with the sequence (it would wait for the
+        // first frame anyway), after initUI() has applied the sound setting.
+        if (sceneParts) {
+            startSequence()
+        } else {
+            runPending = true
+            // Nothing drawn changes, so the view would not be painted by itself: the frame
+            // with the scene showing is what the parts wait for.
+            if (typeof ui_View !== "undefined" && ui_View)
+                ui_View.update()
+        }
+    }
+
+    function startSequence() {
+        ui_View.playMedia_Index(0x01)
         startUpAnimation.restart()
     }
 
@@ -166,7 +230,8 @@ Item {
     // the same one lets the running countdown go on.
     function setProtectUI(interval) {
         commitEdits()
-        protectUIItem.setBusy(true)
+        if (protectUIItem)
+            protectUIItem.setBusy(true)
         ui_View.setEnabled(false)
         tmrProtectUI.interval = interval
         tmrProtectUI.start()
@@ -175,7 +240,7 @@ Item {
     // Escape with no pop-up open: closes the settings panel and gives the focus to the button
     // that opened it. True when it closed something.
     function escapePressed() {
-        if (!upItem.isGlobalSettingSelect)
+        if (!upItem || !upItem.isGlobalSettingSelect)
             return false
         upItem.isGlobalSettingSelect = false
         upItem.focusSettings()
@@ -194,7 +259,7 @@ Item {
         closeAsked = true
         var question = Texts.get(globalSetting_stringList, 204, "Apply them before closing?")
         // A panel not made yet holds nothing.
-        var go = main_Q7.settleUnapplied(question)
+        var go = (!main_Q7 || main_Q7.settleUnapplied(question))
                  && (!_Page_Globalsetting || _Page_Globalsetting.settleUnapplied(question))
         closeAsked = false
         if (!go)
@@ -204,6 +269,8 @@ Item {
     }
 
     function setSkin() {
+        if (!sceneParts)
+            return
         downItem.setSkin()
         main_Q7.setSkin()
     }
@@ -212,7 +279,8 @@ Item {
         // The panel's own lists follow its language while it starts, too.
         if (settingsLoader.item)
             settingsLoader.item.translateStrings()
-        main_Q7.translateStrings(code)
+        if (main_Q7)
+            main_Q7.translateStrings(code)
     }
 
     StartSettings {
@@ -238,13 +306,6 @@ Item {
         }
     }
 
-    BusyIndicator {
-        id: protectUIItem
-        objectName: "protectUIItem"
-        anchors.centerIn: parent
-        z: 99
-    }
-
     Timer {
         id: tmrProtectUI
         objectName: "tmrProtectUI"
@@ -252,62 +313,24 @@ Item {
         repeat: false
         onTriggered: {
             ui_View.setEnabled(true)
-            protectUIItem.setBusy(false)
+            if (protectUIItem)
+                protectUIItem.setBusy(false)
         }
     }
 
-    Environment {
-        id: envItem
-        objectName: "envItem"
-        opacity: 0
-    }
-
-    Main_Q7 {
-        id: main_Q7
-        objectName: "main_Q7"
-    }
-
-    Environment_Decoration {
-        id: envDecorationItem
-        objectName: "envDecorationItem"
-        opacity: 0
-    }
-
-    Menu_Down {
-        id: downItem
-        objectName: "downItem"
-        x: 0
-        y: 600
-        enabled: !upItem.isGlobalSettingSelect
-        opacity: 0.2 + 0.8 * enabled
-    }
-
-    UndoBar {
-        id: undoBar
-        objectName: "undoBar"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 600 - downItem.height - height - 4
-        z: 50
-    }
-
-    Menu_Up {
-        id: upItem
-        objectName: "upItem"
-        x: 0
-        y: -600
-        settingsUnapplied: !!_Page_Globalsetting && _Page_Globalsetting.hasUnapplied
-        onBtnClicked: function(btnIndex) {
-            if (btnIndex === 0)
-                isGlobalSettingSelect = !isGlobalSettingSelect
-            else if (btnIndex === 1)
-                mainIten.requestClose()
-        }
-        onIsGlobalSettingSelectChanged: {
-            if (isGlobalSettingSelect)
-                _fkGlobalsetting.show()
-            else
-                _fkGlobalsetting.close()
-        }
+    Loader {
+        id: sceneLoader
+        objectName: "sceneLoader"
+        anchors.fill: parent
+        // The program makes the parts after the first frame (makeScene()); anywhere else
+        // they are made with the scene.
+        active: typeof sceneAfterFirstFrame === "undefined" || !sceneAfterFirstFrame
+        // Made by makeScene(), after the names of the backend were published.
+        property bool madeLater: false
+        onLoaded: mainIten.sceneMade()
+        // Named by file, not by type, so that not even the parts' types are loaded before
+        // they are made.
+        source: "basic/SceneParts.qml"
     }
 
     Image {
@@ -316,7 +339,8 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 270
         opacity: 0
-        source: mainIten.skinFolder + (logoArea.containsMouse ? "/frame/web_1.png" : "/frame/web_0.png")
+        source: !sceneParts ? ""
+                : mainIten.skinFolder + (logoArea.containsMouse ? "/frame/web_1.png" : "/frame/web_0.png")
         function openLink() {
             ui_View.playMedia_Index(0x03)
             Qt.openUrlExternally(globalSetting_url)
@@ -439,73 +463,14 @@ Item {
         }
     }
 
-    // The focus mark: a frame in the skin's focus colour around the control that has the
-    // keyboard focus. It is drawn above the whole scene, so that nothing next to the control
-    // hides it (rows that touch, the settings panel below the top bar), and it follows the
-    // control as if it were part of it: its place, the areas that clip it (a page sliding in)
-    // and their opacity.
-    Item {
-        id: focusLayer
-        readonly property Item target: Window.activeFocusItem
-        // The control's rectangle and the rectangle it may be seen in, in the scene, and the
-        // opacity it is drawn with; null when no control of the scene has the focus (the scene
-        // itself or what holds it). Every item above the control is read here, so any of them
-        // moving, resizing, fading or hiding places the mark again.
-        readonly property var place: {
-            if (!target)
-                return null
-            var seen = Qt.rect(0, 0, mainIten.width, mainIten.height)
-            var opacity = 1
-            for (var i = target; i !== mainIten; i = i.parent) {
-                if (!i || !i.visible)
-                    return null
-                opacity *= i.opacity
-                // Read so that this level moving or resizing places the mark again.
-                void (i.x + i.y + i.width + i.height)
-                var at = i.mapToItem(mainIten, 0, 0)
-                // What clips the control lets its frame stand out by the frame's own width:
-                // a row at the edge of a list (a drop-down's body is exactly as wide as its
-                // rows) is framed whole, a control clipped away is not framed at all.
-                if (i.clip && i !== target) {
-                    var left = Math.max(seen.x, at.x - 3)
-                    var top = Math.max(seen.y, at.y - 3)
-                    var right = Math.min(seen.x + seen.width, at.x + i.width + 3)
-                    var bottom = Math.min(seen.y + seen.height, at.y + i.height + 3)
-                    seen = Qt.rect(left, top, Math.max(0, right - left), Math.max(0, bottom - top))
-                }
-            }
-            if (target === mainIten)
-                return null
-            var p = target.mapToItem(mainIten, 0, 0)
-            return { control: Qt.rect(p.x, p.y, target.width, target.height), seen: seen,
-                     opacity: opacity }
-        }
-        visible: place !== null
-        x: place ? place.seen.x : 0
-        y: place ? place.seen.y : 0
-        width: place ? place.seen.width : 0
-        height: place ? place.seen.height : 0
-        opacity: place ? place.opacity : 0
-        clip: true
+    // The focus mark, drawn above the whole scene (basic/FocusLayer.qml); made with the
+    // parts of the scene.
+    Loader {
+        id: focusLoader
+        objectName: "focusLoader"
         z: 1000
-
-        BorderImage {
-            id: focusMark
-            objectName: "focusMark"
-            readonly property var control: focusLayer.place ? focusLayer.place.control
-                                                            : Qt.rect(0, 0, 0, 0)
-            x: control.x - focusLayer.x - 3
-            y: control.y - focusLayer.y - 3
-            width: control.width + 6
-            height: control.height + 6
-            source: mainIten.laterPicture(mainIten.sourceFocusMark)
-            border { left: 5; top: 5; right: 5; bottom: 5 }
-        }
-    }
-
-    KeyCodeString {
-        id: _KeyCodeString
-        objectName: "_KeyCodeString"
+        active: sceneLoader.active
+        source: "basic/FocusLayer.qml"
     }
 
     // Start-up, steps after the root turns visible: logo in, logo up, background in; then
@@ -538,7 +503,7 @@ Item {
         id: barsInAnimation
         objectName: "barsInAnimation"
         NumberAnimation { target: upItem; property: "y"; from: -600; to: 0; duration: animation_speed; easing.type: Easing.OutElastic }
-        NumberAnimation { target: downItem; property: "y"; from: 600; to: 600 - downItem.height; duration: animation_speed; easing.type: Easing.OutElastic }
+        NumberAnimation { target: downItem; property: "y"; from: 600; to: downItem ? 600 - downItem.height : 600; duration: animation_speed; easing.type: Easing.OutElastic }
     }
 
     NumberAnimation {

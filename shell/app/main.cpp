@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QScreen>
@@ -417,8 +418,9 @@ public:
     std::unique_ptr<NoticeReceiver>& notices() { return m_notices; }
 
     // After a first check that accepted the mouse: shows the window and starts the
-    // documents, their initUI before their run.
-    void start()
+    // documents, their initUI before their run. `fonts` is where the font list's reading
+    // is kept once started.
+    void start(std::unique_ptr<FontWarmup>& fonts)
     {
         if (m_demo)
             logDemoFirmware(m_window.hid);
@@ -433,11 +435,17 @@ public:
         });
         if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
             FirstFrameProbe::watch(w.controller->view);
-        // The start-up sound and the window's icon wait for the first frame, which needs
-        // neither.
+        // The first frame of the start-up sequence shows the logo at opacity 0 and no text:
+        // the rest of the scene, the fonts, the start-up sound and the window's icon wait
+        // for it. The parts of the scene are made at once then, while the logo is still
+        // too faint to be seen; the font list is read on a thread of its own meanwhile, up
+        // to the first text.
         myQQuickView* view = w.controller->view;
         view->sounds()->hold();
-        FirstFrame::after(view, [view] {
+        FirstFrame::after(view, [view, &fonts] {
+            fonts = std::make_unique<FontWarmup>();
+            if (QObject* root = view->rootObject())
+                QMetaObject::invokeMethod(root, "makeScene");
             view->sounds()->release();
             useProgramIcon();
         });
@@ -483,8 +491,6 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, gui);
     // Declared after the application object, so it is joined before that goes.
     std::unique_ptr<FontWarmup> fontWarmup;
-    if (gui)
-        fontWarmup = std::make_unique<FontWarmup>();
 
     Invocation invocation;
     if (const int status = readCommandLine(*app, invocation); status >= 0)
@@ -511,10 +517,11 @@ int main(int argc, char* argv[])
     }
 
     useSoftwareScene();
+    Ui_Controler::setSceneAfterFirstFrame(true);
     Configurator configurator(invocation);
     configurator.window().checkDevice();
     if (!deviceConnected)
         return withoutMouse(configurator, invocation);
-    configurator.start();
+    configurator.start(fontWarmup);
     return app->exec();
 }

@@ -7,23 +7,21 @@
 #include <QGuiApplication>
 
 #include <QImage>
-#include <QPainter>
+#include <QImageReader>
 #include <QPixmap>
-#include <QSvgRenderer>
 
 QIcon programIcon()
 {
-    QSvgRenderer drawing(QStringLiteral(":/q7config.svg"));
-    if (!drawing.isValid())
-        return QIcon();
     // Drawn at each size rather than scaled from one picture, so the small ones stay sharp.
+    // The drawing is read through Qt's SVG image plugin, loaded when the icon is first
+    // needed (after the first frame), so the program does not link the SVG library.
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        drawing.render(&painter);
-        painter.end();
+        QImageReader drawing(QStringLiteral(":/q7config.svg"));
+        drawing.setScaledSize(QSize(size, size));
+        const QImage image = drawing.read();
+        if (image.isNull())
+            return QIcon();
         icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon;

@@ -28,6 +28,16 @@ QString Ui_Controler::apConfigPath()
     return RuntimePaths::apConfigFile();
 }
 
+namespace
+{
+bool sceneLater = false;
+}
+
+void Ui_Controler::setSceneAfterFirstFrame(bool later)
+{
+    sceneLater = later;
+}
+
 Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
 {
     if (host->objectName().isEmpty())
@@ -56,6 +66,8 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
     // close animation instead of fighting it.
     view->setResizeMode(QQuickWidget::SizeViewToRootObject);
 
+    if (sceneLater)
+        view->rootContext()->setContextProperty(QLatin1String(kSceneLaterName), true);
     view->setSource(source.isEmpty() ? defaultSource() : source);
     if (view->status() == QQuickWidget::Error) {
         // The window stays empty; the errors at least reach the debug output.
@@ -66,10 +78,11 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
         view->resize(kDefaultWidth, kDefaultHeight);
 
     // Published only now: nothing that runs while the document loads may rely on them.
-    QQmlContext* ctx = view->rootContext();
-    ctx->setContextProperty(QStringLiteral("ui_View"), view);
-    ctx->setContextProperty(QStringLiteral("hid"), hid);
-    ctx->setContextProperty(QStringLiteral("ui_Ctl"), this);
+    // In one batch: each new name makes the engine look again at every binding of the scene.
+    view->rootContext()->setContextProperties(
+        {{QStringLiteral("ui_View"), QVariant::fromValue<QObject*>(view.data())},
+         {QStringLiteral("hid"), QVariant::fromValue<QObject*>(hid)},
+         {QStringLiteral("ui_Ctl"), QVariant::fromValue<QObject*>(this)}});
 
     host->resize(view->size());
 

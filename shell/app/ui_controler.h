@@ -30,6 +30,13 @@ public:
     // Where the window title comes from ("common/name").
     static QString apConfigPath();
 
+    // Whether controllers made from now on load the root document without the parts of the
+    // scene its first frame does not show; the program then makes them right after that
+    // frame (the root's makeScene()). Off unless set: everything else gets the whole scene.
+    static void setSceneAfterFirstFrame(bool later);
+    // The name published before the root document loads when its parts are made later.
+    static constexpr const char* kSceneLaterName = "sceneAfterFirstFrame";
+
     // host: the host window; hid: the transport published as `hid`; source: the root
     // document, empty for defaultSource().
     Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source = QUrl());

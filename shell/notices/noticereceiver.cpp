@@ -169,7 +169,7 @@ void NoticeReceiver::onNewConnection()
         p.deadline = new QTimer(socket);
         p.deadline->setSingleShot(true);
         connect(p.deadline, &QTimer::timeout, this, [this, socket] { drop(socket); });
-        p.deadline->start(kReadTimeoutMs);
+        p.deadline->start(m_readTimeoutMs);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         // A sender writes and hangs up at once: take what it left before forgetting it.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {

@@ -70,6 +70,9 @@ public:
     // Senders connected whose notice is not complete yet.
     int clientCount() const { return m_pending.size(); }
     QString serverName() const { return m_name; }
+    // The time a sender has to deliver its notice: kReadTimeoutMs unless a test set another.
+    void setReadTimeout(int ms) { m_readTimeoutMs = ms > 0 ? ms : kReadTimeoutMs; }
+    int readTimeout() const { return m_readTimeoutMs; }
 
     // Applies the rules to one notice and shows the box (from the event loop) when they
     // allow it.
@@ -123,6 +126,7 @@ private:
     // Takes waiting connections again once descriptors are back.
     QTimer* m_resume = nullptr;
     quint64 m_serial = 0;
+    int m_readTimeoutMs = kReadTimeoutMs;
     // Whether the server's socket is open; the server's own isListening() stays true
     // after it closed the socket itself.
     bool m_listening = false;

@@ -10,7 +10,7 @@ exec </dev/console >/dev/console 2>&1
 mkdir -p /tmp/q7 /run
 
 say() { echo "kernelpath-guest: $*"; }
-say "kernel $(uname -r), $(nproc) cpu"
+say "kernel $(uname -r), $(nproc) cpu, up $(cut -d' ' -f1 /proc/uptime) s"
 
 # In dependency order, as the host worked it out from the modules' own records.
 for m in $(cat /modules/order); do
@@ -26,7 +26,7 @@ while [ "$(ls /dev/hidraw* 2>/dev/null | wc -l)" -lt 3 ] && [ $i -lt 100 ]; do
     usleep 100000
     i=$((i + 1))
 done
-say "hidraw nodes: $(ls /dev/hidraw* 2>/dev/null | tr '\n' ' ')"
+say "hidraw nodes: $(ls /dev/hidraw* 2>/dev/null | tr '\n' ' ')(up $(cut -d' ' -f1 /proc/uptime) s)"
 for d in /sys/class/hidraw/hidraw*; do
     [ -e "$d" ] && say "$(basename "$d") $(grep -h HID_NAME "$d/device/uevent")" \
         "driver $(basename "$(readlink "$d/device/driver")")"

@@ -79,91 +79,151 @@ if ! find_kernel; then
 fi
 say "kernel $VMLINUZ"
 
-# --- initramfs -------------------------------------------------------------------------------
-ROOT=$WORK/initramfs
-rm -rf "$ROOT"
-mkdir -p "$ROOT"/{bin,proc,sys,dev,tmp,run,modules,opt/q7}
-
-cp "$BUSYBOX" "$ROOT/bin/busybox"
-for applet in $("$BUSYBOX" --list); do
-    [ "$applet" = busybox ] || ln -sf busybox "$ROOT/bin/$applet"
-done
-cp "$UHID" "$TST" "$ROOT/opt/q7/"
-# Debug information only makes the guest's initramfs bigger and slower to unpack.
-if command -v strip >/dev/null; then
-    strip --strip-debug "$ROOT/opt/q7/"* || true
-fi
-install -m 0755 "$HERE/guest-init.sh" "$ROOT/init"
-# The program runs in place with the profiles and macros of the build tree (no window, so no
-# pictures, sounds or plugins).
-if [ -n "$APP" ]; then
-    [ -x "$APP" ] || fail "program not built: $APP"
-    mkdir -p "$ROOT/opt/q7/app/modules"
-    cp "$APP" "$ROOT/opt/q7/app/q7config"
-    for d in setting macro i18n; do
-        [ -d "$BUILD/modules/$d" ] && cp -r "$BUILD/modules/$d" "$ROOT/opt/q7/app/modules/"
-    done
-    if command -v strip >/dev/null; then
-        strip --strip-debug "$ROOT/opt/q7/app/q7config" || true
-    fi
-fi
-
-# Every shared library of the programs, and the dynamic loader, at the paths ldd names.
-for prog in "$BUSYBOX" "$UHID" "$TST" ${APP:+"$APP"}; do
-    { ldd "$prog" 2>/dev/null || true; } | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print $i }' |
-        while read -r lib; do
-            [ -e "$ROOT$lib" ] && continue
-            mkdir -p "$ROOT$(dirname "$lib")"
-            cp -L "$lib" "$ROOT$lib"
+# The image unpacks itself at boot, which under TCG takes seconds; QEMU boots the unpacked
+# kernel directly through its PVH entry (the same kernel, entered past its decompressor).
+# Unpacked once next to the package's files; without the tools, or when the unpacked image has
+# no PVH entry, the packed image boots as before.
+unpacked_kernel() {
+    local out=$KDIR/vmlinux-${VMLINUZ##*/vmlinuz-}
+    if [ ! -s "$out" ]; then
+        command -v readelf >/dev/null || return 1
+        local magic tool at
+        for magic in 'xz:\xfd7zXZ\x00' 'zstd:\x28\xb5\x2f\xfd' 'gzip:\x1f\x8b\x08'; do
+            tool=${magic%%:*}
+            command -v "$tool" >/dev/null || continue
+            for at in $(LC_ALL=C grep -aboP "${magic#*:}" "$VMLINUZ" | cut -d: -f1 | head -n 4); do
+                # The stream is followed by the rest of the image: its end is reported as an
+                # error, the bytes before it are what counts.
+                tail -c +$((at + 1)) "$VMLINUZ" | "$tool" -dc 2>/dev/null >"$out.tmp" || true
+                if [ "$(head -c 4 "$out.tmp" | od -An -tx1 | tr -d ' ')" = 7f454c46 ] &&
+                    readelf -n "$out.tmp" 2>/dev/null | grep -q 'Unknown note type: (0x00000012)\|PHYS32_ENTRY'; then
+                    mv "$out.tmp" "$out"
+                    break 2
+                fi
+            done
         done
-done
-
-# The modules the test needs, each after the ones it depends on (read from the module's own
-# record, since the package carries no modules.dep).
-module_file() {
-    local name=${1//_/-}
-    local f
-    for f in "$MODDIR/$name".ko* "$MODDIR/${name//-/_}".ko*; do
-        [ -e "$f" ] && { echo "$f"; return 0; }
-    done
-    return 1
-}
-# The module's bytes, whatever the package compressed it with.
-module_cat() {
-    case $1 in
-    *.ko.xz) xz -dc "$1" ;;
-    *.ko.zst) zstd -dcq "$1" ;;
-    *.ko.gz) gzip -dc "$1" ;;
-    *) cat "$1" ;;
-    esac
-}
-# What modinfo -F depends says; read from the module directly where kmod is not installed.
-module_depends() {
-    if command -v modinfo >/dev/null; then
-        modinfo -F depends "$1" | tr ',' ' '
-    else
-        module_cat "$1" | tr '\0' '\n' | sed -n 's/^depends=//p' | head -n1 | tr ',' ' '
+        rm -f "$out.tmp"
     fi
+    [ -s "$out" ] && echo "$out"
 }
-ORDER=()
-add_module() {
-    local name=${1//_/-} f dep m
-    for m in "${ORDER[@]}"; do [ "$m" = "$name" ] && return 0; done
-    f=$(module_file "$name") || fail "module $name not in $MODDIR"
-    for dep in $(module_depends "$f"); do
-        add_module "$dep"
-    done
-    module_cat "$f" >"$ROOT/modules/$name.ko" || fail "cannot unpack $f"
-    ORDER+=("$name")
-}
-for m in hid hid-generic uhid; do add_module "$m"; done
-printf '%s.ko\n' "${ORDER[@]}" >"$ROOT/modules/order"
-say "modules: ${ORDER[*]}"
+BOOT_KERNEL=$(unpacked_kernel || true)
+BOOT_KERNEL=${BOOT_KERNEL:-$VMLINUZ}
+say "booting $BOOT_KERNEL"
 
+# --- initramfs -------------------------------------------------------------------------------
+# Made again only when one of its inputs changed: the key is each input's name, size and time
+# of change (the programs, the libraries they load, the guest's init, the HID modules, the
+# program's data and this script).
 INITRD=$WORK/initramfs.cpio
-(cd "$ROOT" && find . | LC_ALL=C sort | cpio -o -H newc --quiet) >"$INITRD"
-rm -rf "$ROOT"
-say "initramfs $(du -h "$INITRD" | cut -f1)"
+initramfs_inputs() {
+    printf '%s\n' "$0" "$HERE/guest-init.sh" "$BUSYBOX" "$UHID" "$TST" ${APP:+"$APP"}
+    local prog
+    for prog in "$BUSYBOX" "$UHID" "$TST" ${APP:+"$APP"}; do
+        { ldd "$prog" 2>/dev/null || true; } | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print $i }'
+    done
+    find "$MODDIR" -type f
+    if [ -n "$APP" ]; then
+        local d
+        for d in setting macro i18n; do
+            [ -d "$BUILD/modules/$d" ] && find "$BUILD/modules/$d" -type f
+        done
+    fi
+    true
+}
+build_initramfs() {
+    ROOT=$WORK/initramfs
+    rm -rf "$ROOT"
+    mkdir -p "$ROOT"/{bin,proc,sys,dev,tmp,run,modules,opt/q7}
+
+    cp "$BUSYBOX" "$ROOT/bin/busybox"
+    for applet in $("$BUSYBOX" --list); do
+        [ "$applet" = busybox ] || ln -sf busybox "$ROOT/bin/$applet"
+    done
+    cp "$UHID" "$TST" "$ROOT/opt/q7/"
+    # Debug information only makes the guest's initramfs bigger and slower to unpack.
+    if command -v strip >/dev/null; then
+        strip --strip-debug "$ROOT/opt/q7/"* || true
+    fi
+    install -m 0755 "$HERE/guest-init.sh" "$ROOT/init"
+    # The program runs in place with the profiles and macros of the build tree (no window, so no
+    # pictures, sounds or plugins).
+    if [ -n "$APP" ]; then
+        [ -x "$APP" ] || fail "program not built: $APP"
+        mkdir -p "$ROOT/opt/q7/app/modules"
+        cp "$APP" "$ROOT/opt/q7/app/q7config"
+        for d in setting macro i18n; do
+            [ -d "$BUILD/modules/$d" ] && cp -r "$BUILD/modules/$d" "$ROOT/opt/q7/app/modules/"
+        done
+        if command -v strip >/dev/null; then
+            strip --strip-debug "$ROOT/opt/q7/app/q7config" || true
+        fi
+    fi
+
+    # Every shared library of the programs, and the dynamic loader, at the paths ldd names.
+    for prog in "$BUSYBOX" "$UHID" "$TST" ${APP:+"$APP"}; do
+        { ldd "$prog" 2>/dev/null || true; } | awk '{ for (i = 1; i <= NF; ++i) if ($i ~ /^\//) print $i }' |
+            while read -r lib; do
+                [ -e "$ROOT$lib" ] && continue
+                mkdir -p "$ROOT$(dirname "$lib")"
+                cp -L "$lib" "$ROOT$lib"
+            done
+    done
+
+    # The modules the test needs, each after the ones it depends on (read from the module's own
+    # record, since the package carries no modules.dep).
+    module_file() {
+        local name=${1//_/-}
+        local f
+        for f in "$MODDIR/$name".ko* "$MODDIR/${name//-/_}".ko*; do
+            [ -e "$f" ] && { echo "$f"; return 0; }
+        done
+        return 1
+    }
+    # The module's bytes, whatever the package compressed it with.
+    module_cat() {
+        case $1 in
+        *.ko.xz) xz -dc "$1" ;;
+        *.ko.zst) zstd -dcq "$1" ;;
+        *.ko.gz) gzip -dc "$1" ;;
+        *) cat "$1" ;;
+        esac
+    }
+    # What modinfo -F depends says; read from the module directly where kmod is not installed.
+    module_depends() {
+        if command -v modinfo >/dev/null; then
+            modinfo -F depends "$1" | tr ',' ' '
+        else
+            module_cat "$1" | tr '\0' '\n' | sed -n 's/^depends=//p' | head -n1 | tr ',' ' '
+        fi
+    }
+    ORDER=()
+    add_module() {
+        local name=${1//_/-} f dep m
+        for m in "${ORDER[@]}"; do [ "$m" = "$name" ] && return 0; done
+        f=$(module_file "$name") || fail "module $name not in $MODDIR"
+        for dep in $(module_depends "$f"); do
+            add_module "$dep"
+        done
+        module_cat "$f" >"$ROOT/modules/$name.ko" || fail "cannot unpack $f"
+        ORDER+=("$name")
+    }
+    for m in hid hid-generic uhid; do add_module "$m"; done
+    printf '%s.ko\n' "${ORDER[@]}" >"$ROOT/modules/order"
+    say "modules: ${ORDER[*]}"
+
+    (cd "$ROOT" && find . | LC_ALL=C sort | cpio -o -H newc --quiet) >"$INITRD"
+    rm -rf "$ROOT"
+    say "initramfs $(du -h "$INITRD" | cut -f1)"
+}
+KEY=$({ initramfs_inputs | LC_ALL=C sort -u | xargs -d '\n' stat -L -c '%n %s %.9Y' 2>&1 || true; } |
+    sha256sum | cut -d' ' -f1)
+if [ -s "$INITRD" ] && [ "$(cat "$WORK/initramfs.key" 2>/dev/null)" = "$KEY" ]; then
+    say "initramfs unchanged since the last run: $(du -h "$INITRD" | cut -f1)"
+else
+    rm -f "$WORK/initramfs.key"
+    build_initramfs
+    echo "$KEY" >"$WORK/initramfs.key"
+fi
 
 # --- guest -----------------------------------------------------------------------------------
 LOG=$WORK/console.log
@@ -173,7 +233,7 @@ say "booting the guest (TCG, at most $GUEST_TIMEOUT s)"
 T1=$(date +%s)
 set +e
 timeout "$GUEST_TIMEOUT" "$QEMU" -accel tcg -m 512M -smp 2 -nographic -no-reboot -nic none \
-    -kernel "$VMLINUZ" -initrd "$INITRD" \
+    -kernel "$BOOT_KERNEL" -initrd "$INITRD" \
     -append "console=ttyS0 quiet panic=-1 rdinit=/init" </dev/null >"$LOG" 2>&1
 QRC=$?
 set -e

@@ -36,6 +36,10 @@ using Bytes = std::vector<uchar>;
 const char* const kModes[] = {"atonce", "afteranswer", "late5", "gap5", "stale"};
 constexpr uchar kSentinel = 0xC3;
 constexpr int kSetFileWaitMs = 2000;
+// The modes differ only in when the emulator sends a get's chunks; the sets before the gets
+// are the same in each. The first mode runs them with the transport's true settling wait, the
+// later ones with this short one, so that their time goes to the gets they are there for.
+constexpr int kShortSettlePeriodMs = 8;
 
 // One bulk setting: the set command, its parameter (colour type, stage count or macro slot)
 // and the payload length; the get is the same command with bit 7 set.
@@ -271,6 +275,7 @@ int runTransport(const QString& dir)
     Tally tally;
     uint seed = 1;
     for (const char* mode : kModes) {
+        hid.setSettlePeriod(mode == kModes[0] ? Hid_Thread::kSettlePeriodMs : kShortSettlePeriodMs);
         if (!writeMode(dir, mode)) {
             std::printf("%s cannot write the mode file in %s\n", prefix, qPrintable(dir));
             tally.add(false);
