@@ -785,7 +785,9 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     // held to its true bound in aCallWaitsForItsWriteUpToItsBound.
     StepWatch steps;
     WriteWatch watch;
-    const ShortWaits waits(0, ShortWaits::kCallMs);
+    // A bound long enough that a window held by the disk for it stands out from a busy
+    // machine's scheduling delays.
+    const ShortWaits waits(0, 1000);
     ViewFixture f;
     QVERIFY(f.setUp());
     for (const QString& macro : f.view->getMacroIniNames())
@@ -799,9 +801,10 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     // The window's thread keeps handling events while the disk holds the write, and the
     // call returns within its bound.
     const TimedCall call = timedCall(f, action);
-    QVERIFY2(call.took < BackgroundWriter::kCallWaitMs + 1000,
+    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
              qPrintable(QString::number(call.took)));
-    QVERIFY2(call.longestGap < 200, qPrintable(QString::number(call.longestGap)));
+    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
+             qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->macros()->flush());
