@@ -1,15 +1,23 @@
 #include "atomicfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 #elif defined(Q_OS_WIN)
 #include <windows.h>
@@ -19,6 +27,45 @@ namespace
 {
 
 std::atomic<quint64> replaced{0};
+
+// When this process began (taken as its libraries load): a temporary copy older than that
+// cannot belong to a write of this process.
+const qint64 kProcessStartMs = QDateTime::currentMSecsSinceEpoch();
+
+// The temporary copy of "name" is ".name.q7tmp.<pid>.XXXXXX": hidden, beside its target, and
+// marked with the writing process, so a copy left by a process that was killed mid-write can
+// be told from anything else in the folder (a user's own hidden files included).
+const QString kTemporaryMark = QStringLiteral(".q7tmp.");
+
+// The longest file name, in bytes, of the usual file systems.
+constexpr int kMaxNameBytes = 255;
+
+QString temporaryTemplate(const QFileInfo& target)
+{
+    const QString suffix = kTemporaryMark + QString::number(QCoreApplication::applicationPid()) +
+                           QStringLiteral(".XXXXXX");
+    // The copy's name fits wherever its target's does: a long target name is shortened in it.
+    const int room = kMaxNameBytes - 1 - int(QFile::encodeName(suffix).size());
+    QString name = target.fileName();
+    while (QFile::encodeName(name).size() > room)
+        name.chop(1);
+    if (!name.isEmpty() && name.at(name.size() - 1).isHighSurrogate())
+        name.chop(1);
+    return target.absolutePath() + QStringLiteral("/.") + name + suffix;
+}
+
+// Whether process `pid` is running (or might be: one we may not signal counts as running).
+bool processRuns(qint64 pid)
+{
+#ifdef Q_OS_UNIX
+    if (pid <= 0 || pid != qint64(pid_t(pid)))
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#else
+    Q_UNUSED(pid);
+    return true;
+#endif
+}
 
 AtomicFile::Writer& writer()
 {
@@ -117,7 +164,58 @@ bool replace(const QString& temporary, const QString& target)
 #endif
 }
 
+QMutex sweptMutex;
+QSet<QString> sweptFolders; // under sweptMutex
+
+// Each folder is swept once per process, by its first write.
+void sweepOnce(const QString& folder)
+{
+    {
+        QMutexLocker lock(&sweptMutex);
+        if (sweptFolders.contains(folder))
+            return;
+        sweptFolders.insert(folder);
+    }
+    AtomicFile::removeStaleTemporaries(folder);
+}
+
 } // namespace
+
+bool AtomicFile::isStaleTemporary(const QFileInfo& file)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.q7tmp\\.([0-9]{1,10})\\.[A-Za-z0-9]{6}$"));
+    const QRegularExpressionMatch match = pattern.match(file.fileName());
+    // Only plain files: a link or a folder of that name is someone else's.
+    if (!match.hasMatch() || file.isSymLink() || !file.isFile())
+        return false;
+    const qint64 pid = match.captured(1).toLongLong();
+    const qint64 modified = file.lastModified().toMSecsSinceEpoch();
+    if (pid == QCoreApplication::applicationPid()) {
+        // An earlier process with this number; a second of margin, as the file system's
+        // clock may run a little behind ours.
+        return modified < kProcessStartMs - 1000;
+    }
+    // A write still running in another process keeps its copy.
+    return modified < kProcessStartMs && !processRuns(pid);
+}
+
+int AtomicFile::removeStaleTemporaries(const QString& folder)
+{
+    int removed = 0;
+    QDirIterator it(folder, {QStringLiteral(".*") + kTemporaryMark + QStringLiteral("*")},
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        if (!isStaleTemporary(it.fileInfo()))
+            continue;
+        if (QFile::remove(it.filePath())) {
+            qInfo().noquote() << "Removed a copy left by an interrupted write:" << it.filePath();
+            ++removed;
+        }
+    }
+    return removed;
+}
 
 quint64 AtomicFile::replacements()
 {
@@ -160,8 +258,8 @@ bool AtomicFile::write(const QString& target, const QByteArray& data, QString* e
 {
     const QFileInfo info(target);
     const QDateTime oldTime = info.exists() ? info.lastModified() : QDateTime();
-    QTemporaryFile out(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                       QStringLiteral(".XXXXXX"));
+    sweepOnce(info.absolutePath());
+    QTemporaryFile out(temporaryTemplate(info));
     const QString cannotWrite = QStringLiteral("cannot write %1: %2");
     if (!out.open())
         return fail(error, cannotWrite.arg(target, out.errorString()));

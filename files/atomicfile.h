@@ -5,12 +5,16 @@
 #include <functional>
 
 class QFileDevice;
+class QFileInfo;
 
 // Replaces files without a window in which the old content is gone and the new one is not
 // yet there: the new bytes go to a temporary file beside the target, are flushed to the disk
 // and read back, and only a temporary file that holds exactly the new bytes is renamed over
 // the target. On any failure (a full disk among them) the target keeps its old content, the
 // temporary file is removed and the call returns false.
+//
+// A process killed in the middle of a write leaves its temporary file behind; the first write
+// of a process into a folder removes such leftovers there (removeStaleTemporaries()).
 class AtomicFile
 {
 public:
@@ -50,4 +54,13 @@ public:
     // renamed over its target), from any thread. Tests watch it so that batched writes stay
     // batched.
     static quint64 replacements();
+
+    // Whether `file` is a temporary copy that a write of this program left behind: named as
+    // this class names them (".<target>.q7tmp.<process id>.<six letters or digits>"), a plain
+    // file, older than this process and made by a process that no longer runs (or by an
+    // earlier one with this process's number). Nothing else is.
+    static bool isStaleTemporary(const QFileInfo& file);
+    // Removes the stale temporary copies in `folder` (isStaleTemporary()) and nothing else;
+    // how many. Run by the first write of this process into a folder.
+    static int removeStaleTemporaries(const QString& folder);
 };

@@ -23,8 +23,9 @@ struct BackgroundWriter::Shared {
         quint64 id;
         Kind kind;
         QString path; // the file written, removed, or the new name
-        QString from; // a rename's old name
+        QString from; // a rename's old name, a copy's source
         QByteArray bytes;
+        qint64 maxSize; // a copy's limit
     };
     struct Outcome {
         quint64 id;
@@ -68,6 +69,9 @@ struct BackgroundWriter::Shared {
                 break;
             case Kind::Remove:
                 ok = AtomicFile::remove(job.path, &error);
+                break;
+            case Kind::Copy:
+                ok = AtomicFile::copy(job.from, job.path, job.maxSize, &error);
                 break;
             }
             lock.lock();
@@ -140,13 +144,18 @@ void BackgroundWriter::remove(const QString& path, Done done)
     add(Kind::Remove, path, QString(), QByteArray(), std::move(done));
 }
 
+void BackgroundWriter::copy(const QString& source, const QString& target, qint64 maxSize, Done done)
+{
+    add(Kind::Copy, target, source, QByteArray(), std::move(done), maxSize);
+}
+
 void BackgroundWriter::add(Kind kind, const QString& path, const QString& from,
-                           const QByteArray& bytes, Done done)
+                           const QByteArray& bytes, Done done, qint64 maxSize)
 {
     std::lock_guard<std::mutex> lock(m_shared->mutex);
     const quint64 id = m_shared->nextId++;
     m_shared->callbacks.insert(id, std::move(done));
-    m_shared->jobs.push_back({id, kind, path, from, bytes});
+    m_shared->jobs.push_back({id, kind, path, from, bytes, maxSize});
     ++m_untold;
     m_shared->wake.notify_all();
 }
@@ -186,6 +195,28 @@ bool BackgroundWriter::writeOut(const std::function<void()>& start,
             break;
     }
     return !unwritten();
+}
+
+BackgroundWriter::Done BackgroundWriter::track(const std::shared_ptr<Outcome>& outcome, Done then)
+{
+    ++outcome->unended;
+    return [outcome, then](bool ok, const QString& error) {
+        --outcome->unended;
+        if (!ok && outcome->ok) {
+            outcome->ok = false;
+            outcome->error = error;
+        }
+        if (then)
+            then(ok, error);
+    };
+}
+
+bool BackgroundWriter::await(const std::shared_ptr<Outcome>& outcome, int timeoutMs)
+{
+    waitWithEvents([outcome] { return outcome->unended <= 0; },
+                   timeoutMs < 0 ? callWaitMs() : timeoutMs);
+    outcome->waiting = false;
+    return outcome->ok;
 }
 
 bool BackgroundWriter::isBusy() const

@@ -45,6 +45,10 @@ public:
     void rename(const QString& from, const QString& to, Done done);
     // Removes the file `path` (AtomicFile::remove), in turn with the writes.
     void remove(const QString& path, Done done);
+    // Replaces (or creates) `target` with a byte copy of `source` (AtomicFile::copy, refused
+    // above maxSize bytes), in turn with the writes: the copy reads what the writes asked for
+    // before it left in `source`.
+    void copy(const QString& source, const QString& target, qint64 maxSize, Done done);
 
     // Waits at most timeoutMs for every write asked for so far, then tells the outcomes of
     // those that ended. True when none is left. Handles no events while it waits. Once a wait
@@ -64,6 +68,20 @@ public:
     // while its file was being written waits for that write, so `start` runs once more when
     // `unwritten` still says so. True when `unwritten` says nothing is left.
     bool writeOut(const std::function<void()>& start, const std::function<bool()>& unwritten);
+    // How the jobs of one operation went, for an operation that waits for them (await()).
+    struct Outcome {
+        int unended = 0;     // jobs not yet ended
+        bool ok = true;      // none failed
+        QString error;       // why the first failure failed
+        bool waiting = true; // the operation still waits: a failure after its wait is told apart
+    };
+    // The outcome callback of one more job of `outcome`; `then` (may be empty) runs after it
+    // with the job's result.
+    static Done track(const std::shared_ptr<Outcome>& outcome, Done then = {});
+    // Runs the event loop (waitWithEvents()) until every job of `outcome` has ended, at most
+    // timeoutMs (negative: callWaitMs()); false when one failed, true when all were done or
+    // some are still on their way.
+    bool await(const std::shared_ptr<Outcome>& outcome, int timeoutMs = -1);
     // Whether a write was asked for and its outcome not yet told.
     bool isBusy() const;
     // The files of the writes (renames: the new name) not yet ended, in the order asked.
@@ -75,9 +93,9 @@ signals:
 
 private:
     struct Shared;
-    enum class Kind { Write, Rename, Remove };
+    enum class Kind { Write, Rename, Remove, Copy };
     void add(Kind kind, const QString& path, const QString& from, const QByteArray& bytes,
-             Done done);
+             Done done, qint64 maxSize = -1);
     // Tells the outcomes of the writes that ended.
     void deliver();
     // Waits at most timeoutMs for the writes asked for (none after a wait that ran out), then

@@ -3,6 +3,7 @@
 #include "atomicfile.h"
 #include "backgroundwriter.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -164,22 +165,111 @@ SettingsDocument::Start SettingsDocument::syncInBackground(BackgroundWriter& wri
     m_writer = &writer;
     m_writingChanges = m_pending;
     m_pending.clear();
+    writer.write(m_path, text, whenWritten(text, done, [this](bool ok) {
+                     // Kept for the next write, before what changed meanwhile.
+                     if (!ok)
+                         m_pending = m_writingChanges + m_pending;
+                     m_writingChanges.clear();
+                 }));
+    return Start::Started;
+}
+
+SettingsDocument::Done SettingsDocument::whenWritten(const QByteArray& bytes, Done done,
+                                                     std::function<void(bool ok)> settle)
+{
     const std::weak_ptr<int> alive = m_alive;
-    writer.write(m_path, text, [this, alive, text, done](bool ok, const QString& why) {
+    return [this, alive, bytes, done, settle](bool ok, const QString& why) {
         if (alive.expired())
             return;
         m_writing = false;
-        if (ok) {
-            m_disk = text;
-            m_status = QSettings::NoError;
-        } else {
-            // Kept for the next write, before what changed meanwhile.
-            m_pending = m_writingChanges + m_pending;
-            m_status = QSettings::AccessError;
-        }
-        m_writingChanges.clear();
+        if (ok)
+            m_disk = bytes;
+        m_status = ok ? QSettings::NoError : QSettings::AccessError;
+        settle(ok);
         if (done)
             done(ok, why);
+    };
+}
+
+SettingsDocument::Start SettingsDocument::replaceInBackground(
+    BackgroundWriter& writer, const std::optional<QByteArray>& bytes, Done done, QString* error)
+{
+    if (m_writing)
+        return Start::Busy;
+    if (bytes) {
+        const QString why = SettingsFile::refusalOfText(*bytes, m_codec);
+        if (!why.isEmpty()) {
+            if (error)
+                *error = why;
+            return Start::Refused;
+        }
+    }
+    const QByteArray content = bytes.value_or(QByteArray());
+    const bool removing = !bytes;
+    if (removing && !QFileInfo::exists(m_path)) {
+        m_content = IniText::parse(QByteArray(), m_codec);
+        m_disk.clear();
+        m_pending.clear();
+        return Start::Nothing;
+    }
+    m_replaced = Replaced{m_pending, m_refusal, m_refusalDetail};
+    m_content = IniText::parse(content, m_codec);
+    m_pending.clear();
+    m_refusal = SettingsFile::Refusal::None;
+    m_refusalDetail.clear();
+    m_writing = true;
+    m_writer = &writer;
+    const Done ended = whenWritten(content, done, [this](bool ok) {
+        if (!ok) {
+            // The file keeps what it held: so does the document, with what changed since.
+            const Replaced before = *m_replaced;
+            m_pending = before.pending + m_pending;
+            m_refusal = before.refusal;
+            m_refusalDetail = before.refusalDetail;
+            m_content = m_refusal == SettingsFile::Refusal::None ? IniText::parse(m_disk, m_codec)
+                                                                 : IniText::Content();
+            for (const auto& change : qAsConst(m_pending))
+                apply(change.first, change.second);
+        }
+        m_replaced.reset();
     });
+    if (removing)
+        writer.remove(m_path, ended);
+    else
+        writer.write(m_path, content, ended);
     return Start::Started;
+}
+
+bool SettingsDocument::replaceAndWait(BackgroundWriter& writer,
+                                      const std::optional<QByteArray>& bytes, QString* error,
+                                      Ended ended)
+{
+    const QDeadlineTimer deadline(BackgroundWriter::callWaitMs());
+    // Nothing of the earlier write may land over the replacement, nor its outcome undo it.
+    writer.waitWithEvents([this] { return !m_writing; }, BackgroundWriter::callWaitMs());
+    if (m_writing) {
+        if (error)
+            *error = QStringLiteral("%1: an earlier write has not ended").arg(m_path);
+        return false;
+    }
+    const auto outcome = std::make_shared<BackgroundWriter::Outcome>();
+    const Done done =
+        BackgroundWriter::track(outcome, [outcome, ended](bool ok, const QString& why) {
+            if (ended)
+                ended(ok, why, outcome->waiting);
+        });
+    switch (replaceInBackground(writer, bytes, done, error)) {
+    case Start::Refused:
+    case Start::Busy:
+        return false;
+    case Start::Nothing:
+        return true;
+    case Start::Started:
+        break;
+    }
+    if (writer.await(outcome, int(qMax<qint64>(0, deadline.remainingTime()))))
+        return true;
+    if (error)
+        *error = outcome->error;
+    return false;
 }

@@ -65,7 +65,27 @@ public:
     // changes are pending again and status() is AccessError, as after a failed sync(). The
     // writer must outlive the write (waitForIdle(), or its destructor, sees to that).
     Start syncInBackground(BackgroundWriter& writer, Done done, QString* error = nullptr);
-    // Whether a write started by syncInBackground() has not yet told its outcome.
+    // Replaces the whole content by `bytes` (no bytes: the file is removed, the document is
+    // empty) and the file by `writer`, off this thread, in one replacement. Reads give the new
+    // content at once, and later changes go on top of it, written once this write has ended.
+    // After a failure the document is again what it was before (the changes made since on top
+    // of it), as the file still is. Busy while a write of this file is under way, Refused for
+    // bytes the program would not read (then `error` says why), Nothing when there is no file
+    // to remove; `done` gets the outcome of a write Started.
+    Start replaceInBackground(BackgroundWriter& writer, const std::optional<QByteArray>& bytes,
+                              Done done, QString* error = nullptr);
+    // replaceInBackground() for an operation that needs its result: lets a write of this file
+    // under way end first, then waits for the replacement, both with the event loop running
+    // (BackgroundWriter::waitWithEvents()) and at most BackgroundWriter::callWaitMs() in all.
+    // False, with the reason in *error, when the earlier write did not end in time, the bytes
+    // are refused or the replacement failed (the document is as before); true when it was
+    // done or is still on its way. `ended` (may be empty) gets the write's outcome, and
+    // whether the operation was still waiting for it (a later failure is for it to tell).
+    using Ended = std::function<void(bool ok, const QString& error, bool waited)>;
+    bool replaceAndWait(BackgroundWriter& writer, const std::optional<QByteArray>& bytes,
+                        QString* error, Ended ended = {});
+    // Whether a write started by syncInBackground() or replaceInBackground() has not yet
+    // told its outcome.
     bool isWriting() const { return m_writing; }
 
     // AccessError after a failed sync() until one succeeds.
@@ -83,6 +103,10 @@ private:
     // (status AccessError) when the file on disk is refused.
     bool prepare(QByteArray* text, QString* error);
     void apply(const QString& key, const std::optional<QVariant>& value);
+    // The outcome callback of a background write of `bytes` to this file: notes what the
+    // disk holds, lets `settle` put the document in order (after a failure too), then tells
+    // `done`; nothing once the document is gone.
+    Done whenWritten(const QByteArray& bytes, Done done, std::function<void(bool ok)> settle);
 
     QString m_path;
     const QTextCodec* m_codec = nullptr;
@@ -94,6 +118,14 @@ private:
     // The changes a background write is putting on disk, and who writes them.
     Changes m_writingChanges;
     bool m_writing = false;
+    // While a replacement is being written: what the document was before it, put back when
+    // the write fails.
+    struct Replaced {
+        Changes pending;
+        SettingsFile::Refusal refusal;
+        QString refusalDetail;
+    };
+    std::optional<Replaced> m_replaced;
     BackgroundWriter* m_writer = nullptr;
     // Lets a write's outcome that arrives after this document is gone be dropped.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -35,51 +35,57 @@ namespace
 
 // The atomic writer's hand on the bytes, for a test: records the thread of every write, can
 // fail like a full disk, and can hold the writes made off the test's thread until released
-// (a disk that hangs under the background writer).
+// (a disk that hangs under the background writer). A write left running by a view that gave
+// up waiting for it may end after the watch is gone: what it touches is shared with it.
 class WriteWatch
 {
 public:
     WriteWatch()
     {
-        AtomicFile::setWriter([this](QFileDevice& file, const char* data, qint64 size) -> qint64 {
-            {
-                QMutexLocker lock(&m_mutex);
-                m_threads.append(QThread::currentThread());
-            }
-            if (m_holding.loadAcquire() && QThread::currentThread() != qApp->thread())
-                m_gate.acquire();
-            if (m_failing.loadAcquire())
-                return -1;
-            return file.write(data, size);
-        });
+        AtomicFile::setWriter(
+            [shared = m_state](QFileDevice& file, const char* data, qint64 size) -> qint64 {
+                const std::shared_ptr<State> state = shared;
+                {
+                    QMutexLocker lock(&state->mutex);
+                    state->threads.append(QThread::currentThread());
+                }
+                if (state->holding.loadAcquire() && QThread::currentThread() != qApp->thread())
+                    state->gate.acquire();
+                if (state->failing.loadAcquire())
+                    return -1;
+                return file.write(data, size);
+            });
     }
     ~WriteWatch()
     {
         release();
         AtomicFile::setWriter(nullptr);
     }
-    void fail(bool on) { m_failing.storeRelease(on); }
+    void fail(bool on) { m_state->failing.storeRelease(on); }
     // Writes off the test's thread wait until release().
-    void hold() { m_holding.storeRelease(1); }
+    void hold() { m_state->holding.storeRelease(1); }
     void release()
     {
-        if (m_holding.fetchAndStoreAcquire(0))
-            m_gate.release(1000);
+        if (m_state->holding.fetchAndStoreAcquire(0))
+            m_state->gate.release(1000);
     }
     QList<QThread*> threads()
     {
-        QMutexLocker lock(&m_mutex);
-        return m_threads;
+        QMutexLocker lock(&m_state->mutex);
+        return m_state->threads;
     }
     // Writes made on `thread`.
     int madeOn(QThread* thread) { return threads().count(thread); }
 
 private:
-    QMutex m_mutex;
-    QList<QThread*> m_threads;
-    QAtomicInt m_failing{0};
-    QAtomicInt m_holding{0};
-    QSemaphore m_gate;
+    struct State {
+        QMutex mutex;
+        QList<QThread*> threads;
+        QAtomicInt failing{0};
+        QAtomicInt holding{0};
+        QSemaphore gate;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // The steps that reach the disk (flushes of files and folders, renames, removals) and the
@@ -250,6 +256,13 @@ private slots:
     void aStalledDiskHoldsABoxOnlyForItsBound();
     void endingWritesOutOrNamesWhatIsLeft_data();
     void endingWritesOutOrNamesWhatIsLeft();
+
+    void replacesAndExportsWrittenOffTheWindowThread_data();
+    void replacesAndExportsWrittenOffTheWindowThread();
+    void failedReplacesAndExportsAreTold_data();
+    void failedReplacesAndExportsAreTold();
+    void failureAfterTheWaitIsToldLater_data();
+    void failureAfterTheWaitIsToldLater();
 
 private:
     QString slotPath(int i) const
@@ -523,6 +536,41 @@ struct ViewFixture {
     }
 };
 
+namespace
+{
+
+// A call and how the window's thread fared meanwhile: how long the call took, and the longest
+// time between two events handled.
+struct TimedCall {
+    QVariant result;
+    qint64 took = 0;
+    qint64 longestGap = 0;
+};
+
+// Runs `action` in the fixture's engine with a timer ticking every 5 ms; logs the figures, and
+// when the call starts (a mark for a trace of the test).
+TimedCall timedCall(ViewFixture& f, const QString& action)
+{
+    TimedCall call;
+    QElapsedTimer clock, sinceTick;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { call.longestGap = qMax(call.longestGap, sinceTick.restart()); });
+    qInfo("%s: the call starts", QTest::currentDataTag());
+    ticks.start(5);
+    clock.start();
+    sinceTick.start();
+    call.result = f.run(action);
+    call.took = clock.elapsed();
+    call.longestGap = qMax(call.longestGap, sinceTick.elapsed());
+    ticks.stop();
+    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
+          call.took, call.longestGap);
+    return call;
+}
+
+} // namespace
+
 void TestBatchedWrites::pageActionWritesEachFileOnce_data()
 {
     QTest::addColumn<QString>("script");
@@ -737,7 +785,9 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     // held to its true bound in aCallWaitsForItsWriteUpToItsBound.
     StepWatch steps;
     WriteWatch watch;
-    const ShortWaits waits(0, ShortWaits::kCallMs);
+    // A bound long enough that a window held by the disk for it stands out from a busy
+    // machine's scheduling delays.
+    const ShortWaits waits(0, 1000);
     ViewFixture f;
     QVERIFY(f.setUp());
     for (const QString& macro : f.view->getMacroIniNames())
@@ -750,22 +800,11 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
 
     // The window's thread keeps handling events while the disk holds the write, and the
     // call returns within its bound.
-    QElapsedTimer clock, sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
-    ticks.start(5);
-    clock.start();
-    sinceTick.start();
-    f.run(action);
-    const qint64 took = clock.elapsed();
-    longestGap = qMax(longestGap, sinceTick.elapsed());
-    ticks.stop();
-    qInfo("%s: the call took %lld ms, longest gap between events %lld ms", QTest::currentDataTag(),
-          took, longestGap);
-    QVERIFY2(took < BackgroundWriter::kCallWaitMs + 1000, qPrintable(QString::number(took)));
-    QVERIFY2(longestGap < 200, qPrintable(QString::number(longestGap)));
+    const TimedCall call = timedCall(f, action);
+    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
+             qPrintable(QString::number(call.took)));
+    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
+             qPrintable(QString::number(call.longestGap)));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->macros()->flush());
@@ -966,6 +1005,299 @@ void TestBatchedWrites::endingWritesOutOrNamesWhatIsLeft()
                  qPrintable(QStringLiteral("%1 not named in:\n%2").arg(file, unsaved)));
     // The writes left behind end, each file whole, before the folder goes.
     QTRY_VERIFY(written());
+}
+
+namespace
+{
+
+// A profile the user imports: button 1 gets a code the shipped profiles do not hold.
+const char kProfile[] = "[keydefine_Q7]\n0=1, 9, 9, 9\n";
+const QByteArray kEarlierExport = "[sensor]\nstage_Q7=8\n";
+
+// Imports kProfile into slot 1, keeps it for an undo, resets the slot and seals the undo.
+const char kResetKeptForUndo[] = "ui_View.loadProfile(0); ui_View.keepForUndo(0, false);"
+                                 "ui_View.resetProfile(0); ui_View.sealUndo()";
+
+// The fixture of the replace and export tables: macro M, the profile to import, the files the
+// file dialogs answer with (an export replaces an earlier one), and `before` run with
+// every write it asks for ended.
+bool setUpReplaces(ViewFixture& f, const QString& before)
+{
+    for (const QString& macro : f.view->getMacroIniNames())
+        QFile::remove(QStringLiteral("modules/macro/") + macro);
+    if (!f.addMacro(QStringLiteral("M")) || !writeText(QStringLiteral("in.pf"), kProfile) ||
+        !QDir().mkpath(QStringLiteral("out")) ||
+        !writeText(QStringLiteral("out/out.pf"), kEarlierExport) ||
+        !writeText(QStringLiteral("out/out.mc"), kEarlierExport))
+        return false;
+    f.dialogs.nextOpen = QDir::current().filePath(QStringLiteral("in.pf"));
+    f.run(before);
+    // Asked last: a save dialog of `before` would take it.
+    f.dialogs.nextSave = QDir::current().filePath(QStringLiteral("out/out.pf"));
+    const bool written =
+        f.view->profiles()->flush() && f.view->apConfig()->flush() && f.view->macros()->flush();
+    f.dialogs.warnings = 0;
+    f.dialogs.told.clear();
+    return written;
+}
+
+// What a folder holds, hidden files included: a failed write leaves no copy behind.
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread_data()
+{
+    QTest::addColumn<QString>("before"); // run first, its writes ended
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("read");     // read at once, while the disk holds the write
+    QTest::addColumn<QString>("expected"); // what `read` gives, then and once written
+    QTest::addColumn<QString>("file");     // the file the action writes
+    QTest::addColumn<QString>("holds");    // a text it holds once written
+
+    const QString button = QStringLiteral("ui_View.getKeydefine(0).join(',')");
+    QTest::newRow("profile import") << ""
+                                    << "ui_View.loadProfile(0)" << button << "1,9,9,9"
+                                    << "modules/setting/p1.bin"
+                                    << "0=1, 9, 9, 9";
+    QTest::newRow("profile reset") << "ui_View.loadProfile(0)"
+                                   << "ui_View.resetProfile(0)" << button << "1,0,240,0"
+                                   << "modules/setting/p1.bin"
+                                   << "0=1, 0, 240, 0";
+    QTest::newRow("undo of a profile reset")
+        << kResetKeptForUndo << "ui_View.undoLastAction()" << button << "1,9,9,9"
+        << "modules/setting/p1.bin"
+        << "0=1, 9, 9, 9";
+    QTest::newRow("undo of a macro delete")
+        << "ui_View.keepForUndo(-1, true); ui_View.deleteMacroIni('M'); ui_View.sealUndo()"
+        << "ui_View.undoLastAction()"
+        << "ui_View.getMacroIniNames().join(',') + ':' + ui_View.loadMacroIni('M').join('|')"
+        << "M.bin:A    [Down]"
+        << "modules/macro/M.bin"
+        << "0=A    [Down]";
+    QTest::newRow("configuration reset")
+        << "ui_View.saveApConfig(" + settingsList("https://q7.invalid/new") + ")"
+        << "ui_View.resetApconfig()"
+        << "ui_View.loadApConfig()[31]"
+        << "https://example.com/"
+        << "modules/setting/apConfig.bin"
+        << "31=https://example.com/";
+    QTest::newRow("profile export") << "ui_View.loadProfile(0)"
+                                    << "ui_View.saveProfile(0)" << button << "1,9,9,9"
+                                    << "out/out.pf"
+                                    << "0=1, 9, 9, 9";
+    QTest::newRow("profile export of changes not yet written")
+        << "ui_View.loadProfile(0)"
+        << "ui_View.ui_12H_SetKeyMatrix(" + jsList(codes(7)) + "); ui_View.saveProfile(0)" << button
+        << "1,8,9,10"
+        << "out/out.pf"
+        << "0=1, 8, 9, 10";
+    QTest::newRow("macro export") << ""
+                                  << "ui_View.saveMacroIniToFile('M')"
+                                  << "ui_View.loadMacroIni('M').join('|')"
+                                  << "A    [Down]"
+                                  << "out/out.mc"
+                                  << "0=A    [Down]";
+}
+
+// Import, reset, undo and export each replace their file once, durably, off the window's
+// thread; the call returns within its bound while the disk holds the write, and what it
+// changed reads back at once.
+void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, action);
+    QFETCH(QString, read);
+    QFETCH(QString, expected);
+    QFETCH(QString, file);
+    QFETCH(QString, holds);
+    StepWatch steps;
+    WriteWatch watch;
+    // Long enough to tell a window held by the disk from a busy machine's scheduler.
+    const ShortWaits waits(0, 1000);
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(setUpReplaces(f, before));
+    if (file.endsWith(QLatin1String(".mc")))
+        f.dialogs.nextSave = QDir::current().filePath(file);
+    steps.clear();
+    watch.hold();
+
+    const TimedCall call = timedCall(f, action);
+    QVERIFY2(call.result.toString() != QLatin1String("false"), qPrintable(action));
+    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
+             qPrintable(QString::number(call.took)));
+    // A window held by the disk misses events for the whole wait; a busy machine's scheduler,
+    // for a few hundred milliseconds at most.
+    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
+             qPrintable(QString::number(call.longestGap)));
+    QCOMPARE(f.run(read).toString(), expected);
+    watch.release();
+    QVERIFY(f.view->profiles()->flush());
+    QVERIFY(f.view->macros()->flush());
+    QVERIFY(f.view->apConfig()->flush());
+    QTest::qWait(50);
+    // Only the action's own file: a change not yet written goes to the slot's file after.
+    const int otherWrites = action.contains(QLatin1String("SetKeyMatrix")) ? 1 : 0;
+    QCOMPARE(steps.all(QThread::currentThread()), 0);
+    QCOMPARE(steps.fsyncs(), 2 * (1 + otherWrites));
+    QCOMPARE(steps.renames(), 1 + otherWrites);
+    QCOMPARE(f.dialogs.warnings, 0);
+    QCOMPARE(f.run(read).toString(), expected);
+    QVERIFY2(readAll(file).contains(holds.toUtf8()), readAll(file).constData());
+    QCOMPARE(entriesOf(QFileInfo(file).absolutePath()).filter(QStringLiteral("q7tmp")),
+             QStringList());
+}
+
+void TestBatchedWrites::failedReplacesAndExportsAreTold_data()
+{
+    QTest::addColumn<QString>("before"); // run first, its writes ended
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("read");  // gives the same before and after the action
+    QTest::addColumn<QString>("file");  // the file the action fails to write: unchanged
+    QTest::addColumn<QString>("title"); // the box's title; empty: the undo's own box
+    QTest::addColumn<QString>("text");  // a part of its text
+
+    const QString button = QStringLiteral("ui_View.getKeydefine(0).join(',')");
+    const QString slot = QStringLiteral("modules/setting/p1.bin");
+    QTest::newRow("profile import") << ""
+                                    << "ui_View.loadProfile(0)" << button << slot
+                                    << refusalTitle(FileKind::ProfileImport) << "p1.bin";
+    QTest::newRow("profile reset") << "ui_View.loadProfile(0)"
+                                   << "ui_View.resetProfile(0)" << button << slot
+                                   << refusalTitle(FileKind::ProfileReset) << "p1.bin";
+    QTest::newRow("undo of a profile reset")
+        << kResetKeptForUndo << "ui_View.undoLastAction()" << button << slot << ""
+        << "Nothing was undone";
+    QTest::newRow("undo of a macro delete")
+        << "ui_View.keepForUndo(-1, true); ui_View.deleteMacroIni('M'); ui_View.sealUndo()"
+        << "ui_View.undoLastAction()"
+        << "ui_View.getMacroIniNames().join(',')"
+        << "modules/macro/M.bin"
+        << ""
+        << "Nothing was undone";
+    QTest::newRow("configuration reset")
+        << "ui_View.saveApConfig(" + settingsList("https://q7.invalid/new") + ")"
+        << "ui_View.resetApconfig()"
+        << "ui_View.loadApConfig()[31]"
+        << "modules/setting/apConfig.bin" << refusalTitle(FileKind::ConfigurationReset)
+        << "apConfig.bin";
+    QTest::newRow("profile export") << "ui_View.loadProfile(0)"
+                                    << "ui_View.saveProfile(0)" << button << "out/out.pf"
+                                    << refusalTitle(FileKind::ProfileExport) << "out.pf";
+    QTest::newRow("macro export") << ""
+                                  << "ui_View.saveMacroIniToFile('M')"
+                                  << "ui_View.loadMacroIni('M').join('|')"
+                                  << "out/out.mc" << refusalTitle(FileKind::MacroExport)
+                                  << "out.mc";
+}
+
+// On a full disk each of them fails as a whole: the call says so with its own box, once, the
+// file keeps what it held (an export's target its earlier content), no copy is left beside
+// it, and what the program reads is what it read before.
+void TestBatchedWrites::failedReplacesAndExportsAreTold()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, action);
+    QFETCH(QString, read);
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    WriteWatch watch;
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(setUpReplaces(f, before));
+    if (file.endsWith(QLatin1String(".mc")))
+        f.dialogs.nextSave = QDir::current().filePath(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    const QStringList entries = entriesOf(folder);
+    const QByteArray content = readAll(file);
+    const QString readBefore = f.run(read).toString();
+    watch.fail(true);
+
+    QCOMPARE(f.run(action).toString(), action.contains(QLatin1String("MacroIniToFile"))
+                                           ? QString()
+                                           : QStringLiteral("false"));
+    QTRY_COMPARE(f.dialogs.warnings, 1);
+    QTest::qWait(50);
+    QCOMPARE(f.dialogs.warnings, 1);
+    if (!title.isEmpty())
+        QCOMPARE(f.dialogs.lastTitle, title);
+    QVERIFY2(f.dialogs.lastText.contains(text), qPrintable(f.dialogs.lastText));
+    QCOMPARE(readAll(file), content);
+    QCOMPARE(entriesOf(folder), entries);
+    QCOMPARE(f.run(read).toString(), readBefore);
+    // With room again, the program's end writes what is left and leaves the file whole.
+    watch.fail(false);
+    QVERIFY(f.view->profiles()->flush());
+    QVERIFY(f.view->apConfig()->flush());
+    QCOMPARE(readAll(file), content);
+}
+
+void TestBatchedWrites::failureAfterTheWaitIsToldLater_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("during"); // `read` once the call has returned
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title"); // the box told once the write failed; empty: not saved
+    QTest::addColumn<QString>("text");
+
+    const QString button = QStringLiteral("ui_View.getKeydefine(0).join(',')");
+    QTest::newRow("profile import: the slot goes back to what it held")
+        << ""
+        << "ui_View.loadProfile(0)" << button << "1,9,9,9"
+        << "modules/setting/p1.bin"
+        << "" // the box of a setting not saved
+        << "p1.bin";
+    QTest::newRow("profile export: told as the export's failure")
+        << "ui_View.loadProfile(0)"
+        << "ui_View.saveProfile(0)" << button << "1,9,9,9"
+        << "out/out.pf" << refusalTitle(FileKind::ProfileExport) << "out.pf";
+}
+
+// A disk that holds the write past the call's wait and then fails it: the call has returned
+// as if done, and the failure is told afterwards, once, with the file as it was.
+void TestBatchedWrites::failureAfterTheWaitIsToldLater()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, action);
+    QFETCH(QString, read);
+    QFETCH(QString, during);
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    WriteWatch watch;
+    const ShortWaits waits(0, ShortWaits::kCallMs);
+    ViewFixture f;
+    QVERIFY(f.setUp());
+    QVERIFY(setUpReplaces(f, before));
+    const QByteArray content = readAll(file);
+    const QString readBefore = f.run(read).toString();
+    watch.hold();
+    watch.fail(true);
+
+    QVERIFY(f.run(action).toBool());
+    QCOMPARE(f.run(read).toString(), during);
+    QCOMPARE(f.dialogs.warnings, 0);
+    watch.release();
+    QTRY_COMPARE(f.dialogs.warnings, 1);
+    QTest::qWait(50);
+    QCOMPARE(f.dialogs.warnings, 1);
+    QCOMPARE(f.dialogs.lastTitle,
+             !title.isEmpty() ? title
+                              : ConnectionStatus::message(ConnectionStatus::Failure::NotSaved,
+                                                          QString(), f.view->messageTexts())
+                                    .title);
+    QVERIFY2(f.dialogs.lastText.contains(text), qPrintable(f.dialogs.lastText));
+    QCOMPARE(readAll(file), content);
+    QCOMPARE(f.run(read).toString(), readBefore);
+    watch.fail(false);
 }
 
 QTEST_MAIN(TestBatchedWrites)

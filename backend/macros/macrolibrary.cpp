@@ -109,33 +109,29 @@ BackgroundWriter::Done MacroLibrary::track(const QStringList& paths, const QStri
 {
     for (const QString& path : paths)
         ++m_pending[path].jobs;
-    return
-        [self = QPointer<MacroLibrary>(this), paths, told, outcome](bool ok, const QString& why) {
-            outcome->ended = true;
-            outcome->ok = ok;
-            if (!self)
-                return;
-            // Once the last job on a file has ended, the disk says what it holds.
-            for (const QString& path : paths) {
-                const auto it = self->m_pending.find(path);
-                if (it != self->m_pending.end() && --it->jobs <= 0)
-                    self->m_pending.erase(it);
-            }
-            if (ok)
-                return;
-            qWarning().noquote() << "Macro file not changed:" << why;
-            if (!outcome->callerTells)
-                emit self->writeFailed(told);
-            else if (!outcome->waiting)
-                emit self->importFailed(told);
-        };
+    return BackgroundWriter::track(outcome, [self = QPointer<MacroLibrary>(this), paths, told,
+                                             outcome](bool ok, const QString& why) {
+        if (!self)
+            return;
+        // Once the last job on a file has ended, the disk says what it holds.
+        for (const QString& path : paths) {
+            const auto it = self->m_pending.find(path);
+            if (it != self->m_pending.end() && --it->jobs <= 0)
+                self->m_pending.erase(it);
+        }
+        if (ok)
+            return;
+        qWarning().noquote() << "Macro file not changed:" << why;
+        if (!outcome->callerTells)
+            emit self->writeFailed(told);
+        else if (!outcome->waiting)
+            emit(self->*(outcome->late))(told);
+    });
 }
 
 bool MacroLibrary::await(const std::shared_ptr<Outcome>& outcome)
 {
-    m_writer->waitWithEvents([outcome] { return outcome->ended; }, BackgroundWriter::callWaitMs());
-    outcome->waiting = false;
-    return !outcome->ended || outcome->ok;
+    return m_writer->await(outcome);
 }
 
 uint MacroLibrary::deviceId() const
@@ -459,17 +455,54 @@ bool MacroLibrary::exportTo(const QVariant& name, const QString& target, Setting
         *why = SettingsFile::Refusal::NotAFile;
         return false;
     }
+    const QString source = filePath(n);
+    const auto it = m_pending.constFind(source);
+    if (m_writer) {
+        const auto outcome = std::make_shared<Outcome>();
+        outcome->callerTells = true;
+        outcome->late = &MacroLibrary::exportFailed;
+        const BackgroundWriter::Done done = track({}, target, outcome);
+        // Its content on the way to the disk, or the file as the writes before this one in
+        // the writer's turn (a rename among them) leave it.
+        if (it != m_pending.cend() && it->state == Pending::Bytes)
+            m_writer->write(target, it->bytes, done);
+        else
+            m_writer->copy(source, target, SettingsFile::kMaxFileSize, done);
+        return await(outcome);
+    }
     QString error;
-    // The macro as the operations asked for so far leave it.
-    const auto it = m_pending.constFind(filePath(n));
-    const bool copied = it != m_pending.cend() && it->state == Pending::Bytes
-                            ? AtomicFile::write(target, it->bytes, &error)
-                            : AtomicFile::copy(it != m_pending.cend() ? it->sameAs : filePath(n),
-                                               target, SettingsFile::kMaxFileSize, &error);
+    const bool copied = AtomicFile::copy(source, target, SettingsFile::kMaxFileSize, &error);
     // A file already at the target keeps its content unless the copy completes.
     if (!copied) {
         qWarning().noquote() << "saveMacroIniToFile:" << error;
         return false;
     }
     return true;
+}
+
+bool MacroLibrary::putBack(const QMap<QString, QByteArray>& files, QString* error)
+{
+    if (!m_writer) {
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!AtomicFile::write(m_folder + QLatin1Char('/') + it.key(), it.value(), error))
+                return false;
+        }
+        return true;
+    }
+    const auto outcome = std::make_shared<Outcome>();
+    outcome->callerTells = true;
+    outcome->late = &MacroLibrary::writeFailed;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = m_folder + QLatin1Char('/') + it.key();
+        Pending& p = m_pending[path];
+        p.state = Pending::Bytes;
+        p.bytes = it.value();
+        p.sameAs.clear();
+        m_writer->write(path, it.value(), track({path}, path, outcome));
+    }
+    if (await(outcome))
+        return true;
+    if (error)
+        *error = outcome->error;
+    return false;
 }

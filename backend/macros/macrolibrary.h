@@ -115,10 +115,17 @@ public:
     // *failedPath the macro's file): the macro keeps its file.
     bool importFrom(const QVariant& name, const QString& source, SettingsFile::Refusal* why,
                     QString* failedPath);
-    // Export: `target` becomes a byte copy of the macro's file. False when the macro has no
-    // file, or when `target` cannot be named (*why NotAFile) or written (*why None): a file
-    // already there keeps its content.
+    // Export: `target` becomes a byte copy of the macro's file, as the operations asked for so
+    // far leave it. False when the macro has no file, or when `target` cannot be named (*why
+    // NotAFile) or written (*why None): a file already there keeps its content, and no part of
+    // the new one is left there. With a writer the copy is made in its turn, off this thread;
+    // one that fails after the call's wait is told through exportFailed().
     bool exportTo(const QVariant& name, const QString& target, SettingsFile::Refusal* why);
+    // Puts macro files back as an undo kept them: each file name of `files` (in the folder)
+    // gets its bytes again, recreated when it was removed. With a writer, all in its turn,
+    // waited for once; a failure after the wait is told through writeFailed(). False, with
+    // the reason in *error, when a file could not be written.
+    bool putBack(const QMap<QString, QByteArray>& files, QString* error);
 
     // New macro names: "Macro. " and the number, at least three digits.
     static QString macroName(int n);
@@ -130,6 +137,9 @@ signals:
     // An import asked of the writer could not replace this macro file, which keeps its
     // content.
     void importFailed(const QString& path);
+    // An export that had returned before its write ended could not write this file, which
+    // keeps what it held.
+    void exportFailed(const QString& path);
 
 private:
     // A change of a file asked of the writer and not yet done: what reads see meanwhile.
@@ -144,19 +154,20 @@ private:
     // Writes what `file` holds pending; false, told through writeFailed(), when it could not
     // be written or the file on disk is refused.
     bool commit(SettingsDocument& file);
-    // How a writer job went, for the operation that asked for it.
-    struct Outcome {
-        bool waiting = true; // the operation still waits for it
-        bool ended = false;
-        bool ok = false;
-        bool callerTells = false; // an import: the operation tells a failure it waited for
+    // How the writer jobs of one operation went, for the operation that asked for them.
+    struct Outcome : BackgroundWriter::Outcome {
+        // An import, export or undo: the operation tells a failure it waited for; one that
+        // comes later is told through this signal.
+        bool callerTells = false;
+        void (MacroLibrary::*late)(const QString& path) = &MacroLibrary::importFailed;
     };
     // Bookkeeping of one writer job on `paths`; a failure is told about `told` through
-    // writeFailed() (an import's that came after its wait through importFailed()).
+    // writeFailed() (one the caller tells, when it came after its wait, through
+    // outcome->late).
     BackgroundWriter::Done track(const QStringList& paths, const QString& told,
                                  const std::shared_ptr<Outcome>& outcome);
-    // Waits at most BackgroundWriter::kCallWaitMs, with the event loop running, for a job's
-    // outcome; false when it failed, true when it was done or is still on its way.
+    // Waits at most BackgroundWriter::kCallWaitMs, with the event loop running, for the jobs'
+    // outcomes; false when one failed, true when all were done or some are still on their way.
     bool await(const std::shared_ptr<Outcome>& outcome);
     bool fileExists(const QString& path) const;
 

@@ -207,13 +207,23 @@ bool ApConfigStore::reset(QString* error, QString* failedPath, SettingsFile::Ref
         f = factoryFilePath();
         return false;
     }
-    // A write of the old settings under way ends first, so it cannot land over the copy.
-    if (m_settings->isWriting() && m_writer)
-        m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
-    if (m_settings->isWriting()) {
-        e = QStringLiteral("%1: an earlier write has not ended").arg(filePath());
-        f = filePath();
-        return false;
+    if (m_writer) {
+        const QString path = filePath();
+        const auto ended = [this, path](bool ok, const QString& reason, bool waited) {
+            if (!ok)
+                qWarning().noquote() << "resetApconfig:" << reason;
+            // Told like any write that failed once the reset no longer waits to tell it.
+            if (!ok && !waited)
+                emit writeFailed(path);
+            if (m_settings->hasPendingChanges())
+                startWrite({});
+        };
+        if (!m_settings->replaceAndWait(*m_writer, factory, &e, ended)) {
+            f = filePath();
+            return false;
+        }
+        emit reopened();
+        return true;
     }
     if (!AtomicFile::write(filePath(), factory, &e)) {
         f = filePath();

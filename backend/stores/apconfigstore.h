@@ -62,7 +62,10 @@ public:
     // Replaces apConfig.bin by a copy of apConfigD.bin and reopens it. On failure (no factory
     // copy or one that cannot be read safely, unwritable folder, full disk) the old file and
     // the open settings stay as they were, and the call says why and which file failed
-    // (the factory copy, with the kind of refusal, or apConfig.bin).
+    // (the factory copy, with the kind of refusal, or apConfig.bin). With a writer the file
+    // is replaced off this thread and the call waits for it as save() does; reads give the
+    // factory values at once, and a failure that comes after the wait puts the settings back
+    // and is told through writeFailed().
     bool reset(QString* error = nullptr, QString* failedPath = nullptr,
                SettingsFile::Refusal* why = nullptr);
     // Whether the image folder holds more than one skin folder.
@@ -76,7 +79,8 @@ public:
     QString factoryFilePath() const;
 
 signals:
-    // The settings object was replaced by reset(); earlier pointers from settings() are gone.
+    // reset() replaced the settings (without a writer by a new object: earlier pointers from
+    // settings() are gone).
     void reopened();
     // The configuration could not be written to this file (a full disk, a read-only folder).
     void writeFailed(const QString& path);

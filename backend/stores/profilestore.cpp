@@ -198,18 +198,6 @@ bool ProfileStore::flush()
     return ok;
 }
 
-bool ProfileStore::settle(int profile, QString* error)
-{
-    if (!m_writer || !m_slots.at(profile)->isWriting())
-        return true;
-    m_writer->waitForIdle(BackgroundWriter::exitWaitMs());
-    if (!m_slots.at(profile)->isWriting())
-        return true;
-    if (error)
-        *error = QStringLiteral("%1: an earlier write has not ended").arg(slotFilePath(profile));
-    return false;
-}
-
 QString ProfileStore::slotFilePath(int i) const
 {
     if (i < 0 || i >= kSlots)
@@ -286,17 +274,38 @@ bool ProfileStore::exportProfileTo(int profile, const QString& path, QString* er
         why = QStringLiteral("%1: the name cannot be used").arg(path);
         return false;
     }
-    // The export carries what the user has set so far, not only what reached the disk.
-    if (m_writer)
-        flush();
-    else
-        settings->sync();
     const QString source = slotFilePath(profile);
-    // A slot never written has no file yet; it reads as an empty profile, and so does the
-    // empty file exported for it.
-    return QFileInfo::exists(source)
-               ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &why)
-               : AtomicFile::write(path, QByteArray(), &why);
+    if (!m_writer) {
+        // The export carries what the user has set so far, not only what reached the disk.
+        settings->sync();
+        // A slot never written has no file yet; it reads as an empty profile, and so does the
+        // empty file exported for it.
+        return QFileInfo::exists(source)
+                   ? AtomicFile::copy(source, path, SettingsFile::kMaxFileSize, &why)
+                   : AtomicFile::write(path, QByteArray(), &why);
+    }
+    const auto outcome = std::make_shared<BackgroundWriter::Outcome>();
+    const auto done =
+        BackgroundWriter::track(outcome, [this, outcome, path](bool ok, const QString& e) {
+            if (ok)
+                return;
+            qWarning().noquote() << "Profile not exported:" << e;
+            if (!outcome->waiting)
+                emit exportFailed(path);
+        });
+    // What the user has set so far: the slot's text while changes are on their way to its
+    // file, else the file itself, byte for byte, copied in turn after the writes before it.
+    if (settings->refusal() == SettingsFile::Refusal::None &&
+        (settings->hasPendingChanges() || settings->isWriting()))
+        m_writer->write(path, settings->text(), done);
+    else if (QFileInfo::exists(source))
+        m_writer->copy(source, path, SettingsFile::kMaxFileSize, done);
+    else
+        m_writer->write(path, QByteArray(), done);
+    if (m_writer->await(outcome))
+        return true;
+    why = outcome->error;
+    return false;
 }
 
 bool ProfileStore::resetProfile(int profile, QString* error, QString* failedPath,
@@ -319,22 +328,7 @@ bool ProfileStore::restoreSlot(int profile, const std::optional<QByteArray>& con
 {
     if (!slot(profile))
         return false;
-    const QString path = slotFilePath(profile);
-    if (!settle(profile, error))
-        return false;
-    if (content) {
-        if (!AtomicFile::write(path, *content, error))
-            return false;
-    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
-        if (error)
-            *error = QStringLiteral("cannot remove %1").arg(path);
-        return false;
-    }
-    SettingsDocument* old = m_slots.at(profile);
-    m_slots[profile] = new SettingsDocument(path);
-    delete old;
-    emit slotReplaced(profile);
-    return true;
+    return replaceFile(profile, content, error);
 }
 
 void ProfileStore::reloadSlot(int profile)
@@ -360,13 +354,43 @@ bool ProfileStore::replaceSlot(int profile, const QString& source, QString* erro
         *failedPath = source;
         return false;
     }
-    if (!settle(profile, error) || !AtomicFile::write(slotFilePath(profile), content, error)) {
+    if (!replaceFile(profile, content, error)) {
         *failedPath = slotFilePath(profile);
+        return false;
+    }
+    return true;
+}
+
+bool ProfileStore::replaceFile(int profile, const std::optional<QByteArray>& content,
+                               QString* error)
+{
+    const QString path = slotFilePath(profile);
+    if (m_writer) {
+        const auto ended = [this, profile, path](bool ok, const QString& why, bool waited) {
+            if (!ok)
+                qWarning().noquote() << "Profile not replaced:" << why;
+            // Told like any write that failed once the operation no longer waits to tell it.
+            if (!ok && !waited)
+                emit writeFailed(path);
+            if (m_slots.at(profile)->hasPendingChanges())
+                scheduleWrite();
+        };
+        if (!m_slots.at(profile)->replaceAndWait(*m_writer, content, error, ended))
+            return false;
+        emit slotReplaced(profile);
+        return true;
+    }
+    if (content) {
+        if (!AtomicFile::write(path, *content, error))
+            return false;
+    } else if (QFileInfo::exists(path) && !QFile::remove(path)) {
+        if (error)
+            *error = QStringLiteral("cannot remove %1").arg(path);
         return false;
     }
     // The old settings never write by themselves, so nothing of them reaches the new file.
     SettingsDocument* old = m_slots.at(profile);
-    m_slots[profile] = new SettingsDocument(slotFilePath(profile));
+    m_slots[profile] = new SettingsDocument(path);
     delete old;
     emit slotReplaced(profile);
     return true;

@@ -17,10 +17,17 @@ class BackgroundWriter;
 // The ten profile slots ("p1.bin".."p10.bin") and the read-only default profile ("pD.bin")
 // in one settings folder. Slot n is file p(n+1).bin.
 //
-// Import and reset replace a slot's file atomically and then its settings object, so a
-// pointer taken from slot() or current() is valid only until the next import or reset of
-// that slot (slotReplaced() tells when); read through value()/setValue() or fetch the
-// pointer again instead of keeping it.
+// Import and reset replace a slot's file atomically and then its settings (without batched
+// writes a new settings object, so a pointer taken from slot() or current() is valid only
+// until the next import or reset of that slot; slotReplaced() tells when); read through
+// value()/setValue() or fetch the pointer again instead of keeping it.
+//
+// With batched writes, import, reset, restore and export are written off this thread too:
+// each waits for its own write with the event loop running (the user's input waits), at most
+// BackgroundWriter::kCallWaitMs, so its result says how the write went; on a disk that does
+// not answer in that time it returns as if done, reads give the new content meanwhile, and a
+// failure that comes later is told through writeFailed() (an export's through exportFailed())
+// and leaves the slot as it was.
 class ProfileStore : public QObject
 {
     Q_OBJECT
@@ -101,8 +108,9 @@ public:
     bool importProfileFrom(int profile, const QString& path, QString* error = nullptr,
                            QString* failedPath = nullptr, SettingsFile::Refusal* why = nullptr);
     // Export: `path`, as given, becomes a byte copy of slot `profile` with the changes not
-    // yet written, replaced atomically. On failure says why; a file already at `path` keeps
-    // its content.
+    // yet written (their text, while they are on the way to the slot's file), replaced
+    // atomically. On failure says why; a file already at `path` keeps its content, and no
+    // part of the new one is left there.
     bool exportProfileTo(int profile, const QString& path, QString* error = nullptr);
     // Replaces slot `profile` by a copy of pD.bin; on failure the slot is unchanged and the
     // call says why and which file failed (pD.bin, with the kind of refusal, or the slot's).
@@ -134,14 +142,19 @@ signals:
     void slotReplaced(int profile);
     // A value could not be written to this file (a full disk, a read-only folder).
     void writeFailed(const QString& path);
+    // An export that had returned before its write ended could not write this file, which
+    // keeps what it held.
+    void exportFailed(const QString& path);
 
 private:
     void scheduleWrite();
     // Starts the batched write of every slot with changes.
     void writeBatch();
-    // Lets the write under way of slot `profile` end, so nothing lands on its file after
-    // what is done next; false (with the reason in *error) when it did not end in time.
-    bool settle(int profile, QString* error);
+    // Replaces slot `profile`'s file by `content` (none: removes it) and its settings with
+    // it; with batched writes off this thread (SettingsDocument::replaceAndWait()), a failure
+    // that comes after the wait told through writeFailed(). False, with the reason in *error,
+    // when it failed: the slot is unchanged.
+    bool replaceFile(int profile, const std::optional<QByteArray>& content, QString* error);
     // Replaces slot `profile` by the checked content of `source`; on failure names the file
     // that failed (source or slot) in failedPath.
     bool replaceSlot(int profile, const QString& source, QString* error, QString* failedPath,

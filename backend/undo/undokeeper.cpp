@@ -1,6 +1,5 @@
 #include "undokeeper.h"
 
-#include "atomicfile.h"
 #include "macrolibrary.h"
 #include "profilestore.h"
 #include "settingsfile.h"
@@ -89,13 +88,13 @@ bool UndoKeeper::undo(QString* error)
         !m_profiles->restoreSlot(m_profile, m_slotBefore, &why))
         return fail(why);
     if (m_keepsMacros) {
-        const QDir folder(m_macros->folder());
+        QMap<QString, QByteArray> changed;
         for (auto it = m_macrosBefore.cbegin(); it != m_macrosBefore.cend(); ++it) {
-            if (m_macrosAfter.value(it.key()) == it.value())
-                continue;
-            if (!AtomicFile::write(folder.filePath(it.key()), *it.value(), &why))
-                return fail(why);
+            if (m_macrosAfter.value(it.key()) != it.value())
+                changed.insert(it.key(), *it.value());
         }
+        if (!changed.isEmpty() && !m_macros->putBack(changed, &why))
+            return fail(why);
     }
     drop();
     return true;

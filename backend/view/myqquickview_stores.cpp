@@ -59,13 +59,19 @@ void myQQuickView::initWrites()
         if (writer)
             writer->catchUp(kTellCatchUpMs);
     });
-    connect(m_macros, &MacroLibrary::importFailed, this, [](const QString& path) {
-        TellQueue::tellLater([path] {
-            Dialogs::instance().warning(
-                nullptr, refusalTitle(FileKind::MacroImport),
-                refusalText(FileKind::MacroImport, SettingsFile::Refusal::None, path));
-        });
-    });
+    // An import or export that returned before the disk answered is told when it fails, with
+    // the box it would have shown.
+    const auto tellFailed = [](FileKind kind) {
+        return [kind](const QString& path) {
+            TellQueue::tellLater([kind, path] {
+                Dialogs::instance().warning(nullptr, refusalTitle(kind),
+                                            refusalText(kind, SettingsFile::Refusal::None, path));
+            });
+        };
+    };
+    connect(m_macros, &MacroLibrary::importFailed, this, tellFailed(FileKind::MacroImport));
+    connect(m_macros, &MacroLibrary::exportFailed, this, tellFailed(FileKind::MacroExport));
+    connect(m_profiles, &ProfileStore::exportFailed, this, tellFailed(FileKind::ProfileExport));
 }
 
 bool myQQuickView::saveApConfig(QVariantList apConfigs)

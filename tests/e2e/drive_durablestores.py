@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The settings panel's APPLY and a macro edit on the real program, watched by strace: each
-replaces its file once (one rename over apConfig.bin or the macro's file, with the fsyncs of
-the copy and of its folder), and the write runs on the writer's thread, not on the thread
-that draws the window. Before, both were written on the window's thread.
+"""The settings panel's APPLY, a macro edit, a profile's RESET and its Undo on the real
+program, watched by strace: each replaces its file once (one rename over apConfig.bin, the
+macro's file or p3.bin, with the fsyncs of the copy and of its folder), and the write runs on
+the writer's thread, not on the thread that draws the window. Before, all were written on the
+window's thread.
 
 Skipped (77) without strace or when the system does not let it attach.
 """
@@ -14,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import q7e2e  # noqa: E402
 from q7e2e import Program, click, leftmost, log, node, run, wait_for  # noqa: E402
 from drive_durablewrites import Trace, settle  # noqa: E402
+from drive_undo import context_entry  # noqa: E402
 
 MACRO = "Traced"
 
@@ -40,12 +42,28 @@ def main():
     with open(os.path.join(folder, "modules", "macro", MACRO + ".bin"), "w") as f:
         f.write("[config]\nindex=-1\ntotal=2\nrepeat=1\ndid=-1\n\n[macro]\n"
                 "0=H    [Down]\n1=H      [Up]\n")
+    # Profile 3 differs from the default profile, so the Undo of its RESET writes it back.
+    with open(os.path.join(folder, "modules", "setting", "p3.bin"), "a") as f:
+        f.write("\n[extra]\nmark=kept by the user\n")
     with Program(path) as program:
         trace = Trace(program.proc.pid, os.path.join(folder, "strace.log"))
         if trace.proc.poll() is not None:
             log("strace cannot attach here")
             return 77
         pid = program.proc.pid
+
+        # The profile menu first, as the program starts: no page or panel over it.
+        for action, step in (("RESET", lambda: context_entry(program, "P03", "RESET")),
+                             ("Undo", lambda: program.click("Undo"))):
+            start = len(trace.calls())
+            step()
+            settle(trace, start, "p3.bin")
+            log("profile %s:" % action)
+            renames, _, on_window = measure(trace, start, pid, "p3.bin")
+            if renames != 1:
+                failed.append("%s replaced p3.bin %d times, not once" % (action, renames))
+            if on_window:
+                failed.append("%s wrote on the window's thread" % action)
 
         program.click("Settings")
         q7e2e.settle(1.5)

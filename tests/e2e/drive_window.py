@@ -26,6 +26,11 @@ def main():
     # The one driver that sees the start-up and the slides at a user's pace.
     with q7e2e.Program(sys.argv[1], real_clock=True, scene=False) as program:
         bars_in(program)
+        # The start-up sound has played by the time the bars are in: its players come from a
+        # module loaded with the first sound, which a copy of the program without it would
+        # not find (it would stay silent, saying so once).
+        wait_for("the sound module loaded for the start-up sound",
+                 lambda: "libq7soundbackend" in open("/proc/%d/maps" % program.proc.pid).read())
         panel = q7e2e.pyatspi.ROLE_PANEL
         assert not is_showing(program.pane("KEY")), "a page shows at start"
 
