@@ -52,13 +52,15 @@ def undo(program, done):
     program.wait_unlocked()
 
 
-def context_entry(program, row, entry, done):
-    """Clicks `entry` of the context menu of `row`; waits at most a second for done(), and
-    for the menu to have gone (while it fades out it takes the clicks around it)."""
+def context_entry(program, row, entry, done=None):
+    """Clicks `entry` of the context menu of `row`; waits at most a second for done() when
+    given, and for the menu to have gone (while it fades out it takes the clicks around
+    it)."""
     click(program.button(row), 3)
     item = lambda: program.find(entry, (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)
     click(wait_for(entry, item))
-    until(done, 1.0)
+    if done is not None:
+        until(done, 1.0)
     wait_for("the menu to go", lambda: item() is None)
     q7e2e.settle(0.3)
 
