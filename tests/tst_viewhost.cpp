@@ -1,4 +1,6 @@
+#include "dialogs.h"
 #include "myqquickview.h"
+#include "scripteddialogs.h"
 #include "shellfixture.h"
 #include "ui_controler.h"
 #include "virtualmouse.h"
@@ -7,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
+#include <qpa/qwindowsysteminterface.h>
 
 // The view host's calls into the root document, and the root document's side of that
 // contract: start-up, captured input and the UI lock.
@@ -280,6 +284,75 @@ private slots:
         QVERIFY2(unlocked >= minMs && unlocked <= maxMs, qPrintable(QString::number(unlocked)));
         QVERIFY(!busy->property("isBusy").toBool());
     }
+
+    // A key or click that comes while a read of the documents waits for the mouse is handled
+    // once the read has returned, not inside it, where a slot that changes something would
+    // have to turn it away (pages made in the background read the mouse at start-up).
+    void userInputWaitsForAReadToEnd()
+    {
+        // The mouse not answering is told in a box, answered here.
+        ScriptedDialogs dialogs;
+        Dialogs::install(&dialogs);
+        VirtualMouse mouse;
+        auto w = makeHostWindow(testDocument("bare"), mouse);
+        w->hid.setSleeper([](int) {});
+        w->checkDevice();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QWindow* window = w->windowHandle();
+        QVERIFY(window);
+        // The first read of a mouse that does not answer waits out its bound, the window's
+        // events running meanwhile.
+        w->hid.setBulkReadTimeout(400);
+        mouse.setStallReads(true);
+
+        bool reading = false;
+        int presses = 0;
+        int pressesInRead = 0;
+        EventWatch watch(QEvent::KeyPress, [&] {
+            ++presses;
+            pressesInRead += reading ? 1 : 0;
+        });
+        // The key arrives the way the window system hands it over: queued, for the event loop.
+        QTimer::singleShot(50, window, [window] {
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+        });
+        QElapsedTimer t;
+        t.start();
+        reading = true;
+        w->controller->view->ui_92H_GetKeyMatrix();
+        reading = false;
+        // The read lasted past the key's arrival.
+        QVERIFY2(t.elapsed() >= 200, qPrintable(QString::number(t.elapsed())));
+        QTRY_COMPARE(presses, 1);
+        QCOMPARE(pressesInRead, 0);
+        w.reset();
+        Dialogs::install(nullptr);
+    }
+
+private:
+    // Calls `seen` for every spontaneous event of one type, whoever it is sent to.
+    class EventWatch : public QObject
+    {
+    public:
+        EventWatch(QEvent::Type type, std::function<void()> seen)
+            : m_type(type), m_seen(std::move(seen))
+        {
+            qApp->installEventFilter(this);
+        }
+        bool eventFilter(QObject* target, QEvent* event) override
+        {
+            // Once per event: the window is the first to receive it.
+            if (event->type() == m_type && event->spontaneous() && target->isWindowType())
+                m_seen();
+            return false;
+        }
+
+    private:
+        QEvent::Type m_type;
+        std::function<void()> m_seen;
+    };
 };
 
 QTEST_MAIN(TestViewHost)

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages needed to build, run and test the configurator.
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
-      qtbase5-dev qtdeclarative5-dev qtdeclarative5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
+      qtbase5-dev qtbase5-private-dev qtdeclarative5-dev qtdeclarative5-dev-tools qtmultimedia5-dev libqt5multimedia5-plugins
       qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qttest qml-module-qtmultimedia
       qml-module-qtgraphicaleffects libqt5svg5-dev
       gstreamer1.0-plugins-good gstreamer1.0-plugins-base

@@ -20,5 +20,9 @@
     }
 
 // A read that may run the event loop (it waits for the mouse): it is never refused, and the
-// calls that arrive while it runs wait for its end.
-#define Q7_READ_CALL() const myQQuickView::DocumentCall documentCall(this, __func__)
+// calls that arrive while it runs wait for its end. The user's clicks and keys meanwhile are
+// handled after it: a page made in the background reads the mouse, and a click then (say, on
+// "add a macro") would otherwise reach a slot that must refuse it, and be lost.
+#define Q7_READ_CALL()                                                                             \
+    const myQQuickView::DocumentCall documentCall(this, __func__,                                  \
+                                                  myQQuickView::DocumentCall::HoldsInput)

@@ -1,4 +1,5 @@
 #include "myqquickview.h"
+#include "hid_thread.h"
 #include "idleincubator.h"
 #include "keyboardnavigator.h"
 #include "profilestore.h"
@@ -134,9 +135,11 @@ void myQQuickView::runUI()
     QTimer::singleShot(0, this, [] { malloc_trim(0); });
 }
 
-myQQuickView::DocumentCall::DocumentCall(myQQuickView* view, const char* name)
-    : m_view(view), m_nested(view->m_callDepth > 0)
+myQQuickView::DocumentCall::DocumentCall(myQQuickView* view, const char* name, Input input)
+    : m_view(view), m_nested(view->m_callDepth > 0), m_holdsInput(input == HoldsInput && view->hid)
 {
+    if (m_holdsInput)
+        ++view->hid->userInputHeld;
     if (!m_nested)
         view->m_running = QString::fromLatin1(name);
     m_name = name;
@@ -148,6 +151,8 @@ myQQuickView::DocumentCall::DocumentCall(myQQuickView* view, const char* name)
 
 myQQuickView::DocumentCall::~DocumentCall()
 {
+    if (m_holdsInput && m_view->hid)
+        --m_view->hid->userInputHeld;
     if (m_view->m_profiles)
         m_view->m_profiles->releaseWrites();
     // What the call and the event loops it ran told is shown now that its work is done, in

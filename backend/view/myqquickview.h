@@ -84,7 +84,11 @@ public:
     class DocumentCall
     {
     public:
-        DocumentCall(myQQuickView* view, const char* name);
+        enum Input { TakesInput, HoldsInput };
+        // HoldsInput: while the call waits for the mouse, clicks and keys stay queued and are
+        // handled after it, so a user action arriving meanwhile runs then instead of being
+        // turned away as a call inside this one.
+        DocumentCall(myQQuickView* view, const char* name, Input input = TakesInput);
         ~DocumentCall();
         DocumentCall(const DocumentCall&) = delete;
         DocumentCall& operator=(const DocumentCall&) = delete;
@@ -97,6 +101,7 @@ public:
         myQQuickView* m_view;
         bool m_nested;
         const char* m_name;
+        bool m_holdsInput;
     };
     // The slot running now (the outermost open call), empty when none.
     QString runningCall() const { return m_running; }

@@ -363,11 +363,16 @@ void Hid_Thread::releaseTransport()
     transportIdle.store(true);
 }
 
+QEventLoop::ProcessEventsFlags Hid_Thread::eventLoopFlags() const
+{
+    return userInputHeld > 0 ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+}
+
 void Hid_Thread::claimPause(int ms)
 {
     if (m_sleep) {
         sleepMs(ms);
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(eventLoopFlags());
         return;
     }
     // Events are handled all through the pause, not only after it: back-to-back commands
@@ -375,7 +380,7 @@ void Hid_Thread::claimPause(int ms)
     const QDeadlineTimer until(ms, Qt::PreciseTimer);
     do {
         QThread::msleep(ulong(qBound<qint64>(0, until.remainingTime(), 1)));
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(eventLoopFlags());
     } while (!until.hasExpired());
 }
 
@@ -550,7 +555,7 @@ bool Hid_Thread::runWhileHandlingEvents(const std::function<bool()>& work)
     QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run(work));
     if (!watcher.isFinished())
-        loop.exec();
+        loop.exec(eventLoopFlags());
     return watcher.future().result();
 }
 

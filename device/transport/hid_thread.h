@@ -5,6 +5,7 @@
 #include "hidbackend.h"
 #include "runtimepaths.h"
 
+#include <QEventLoop>
 #include <QFuture>
 #include <QList>
 #include <QMutex>
@@ -113,6 +114,12 @@ public:
     // Does nothing: the object's own thread has no work. A document may still call the
     // inherited start() slot; the thread then ends at once and the destructor waits for it.
     void run() override {}
+
+    // While above zero, the event loops that a claim or an exchange on the GUI thread runs
+    // leave user input (keys, clicks) queued instead of handling it; it is handled once the
+    // command returns. GUI thread only. Held by a caller whose command should not let a click
+    // start another operation meanwhile (QEventLoop::ExcludeUserInputEvents keeps the events).
+    int userInputHeld = 0;
 
     // The device record commands address (0 keyboard, 1 mouse). GUI thread only: checks and
     // commands read and write it there; an exchange fixes the index when it is started, on
@@ -282,6 +289,8 @@ private:
     // One pause of the claim: `ms` milliseconds during which the GUI thread's events are
     // processed.
     void claimPause(int ms);
+    // What those event loops handle: everything, or all but user input while it is held.
+    QEventLoop::ProcessEventsFlags eventLoopFlags() const;
 
     // What one exchange works with, fixed when it starts.
     struct ExchangeSetup {
