@@ -28,12 +28,24 @@ for file in $files; do
         "$app/q7config" --demo > "$app/log" 2>&1 &
     pid[$file]=$!
 done
-sleep 5
+# Each start is watched until it has refused its file and reached the mouse, and a second
+# more (5 s in all at most): a crafted value that breaks the program ends it by then.
+began=$SECONDS
+for _ in $(seq 40); do
+    started=1
+    for file in $files; do
+        grep -q "Running on the virtual" "$work/$file/log" && grep -q "Settings file refused" \
+            "$work/$file/log" || started=0
+    done
+    [ $started = 1 ] && break
+    sleep 0.1
+done
+sleep 1
 for file in $files; do
     app="$work/$file"
     if kill -0 "${pid[$file]}" 2>/dev/null; then
         kill "${pid[$file]}"; wait "${pid[$file]}" 2>/dev/null
-        echo "$file: still running after 5 s"
+        echo "$file: still running after about $((SECONDS - began)) s"
     else
         wait "${pid[$file]}"; echo "$file: the program ended (status $?)"; status=1
     fi

@@ -13,10 +13,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 import q7e2e
-from q7e2e import click, log, type_keys, wait_for, wire
+from q7e2e import click, log, type_keys, until, wait_for, wire
 
 # The view is locked for at most 2 s after a device operation.
 LOCK = 2.2
@@ -70,7 +69,7 @@ def main():
     exe = sys.argv[1]
     with tempfile.TemporaryDirectory() as work, q7e2e.Program(exe) as program:
         program.click("P02")
-        time.sleep(1.5)
+        q7e2e.switched(program, "P02")
         since = len(wire())
 
         # Sensor page: stage 1 keeps its value 500 (11H), stage 2 keeps colour number 2 (10H).
@@ -79,10 +78,10 @@ def main():
         click(wait_for("the value menu", lambda: program.find(
             "500", (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)))
         wait_for("11H", lambda: 0x11 in new_set_commands(since))
-        time.sleep(0.5)
+        q7e2e.wire_quiet()
         click(showing(program, "Colour number 2"))
         wait_for("10H", lambda: 0x10 in new_set_commands(since))
-        time.sleep(0.5)
+        q7e2e.wire_quiet()
         program.click("APPLY")
         wait_for("01H and 0BH", lambda: {0x01, 0x0B} <= set(new_set_commands(since)))
         program.wait_unlocked()
@@ -92,7 +91,7 @@ def main():
         click(showing(program, "R"))
         type_keys("Return")
         wait_for("the palette", lambda: new_set_commands(since).count(0x10) == 2)
-        time.sleep(0.5)
+        q7e2e.wire_quiet()
         program.click("APPLY")
         wait_for("0DH", lambda: 0x0D in new_set_commands(since))
         program.wait_unlocked()
@@ -126,8 +125,10 @@ def main():
         done = command_line(exe, ["--import-profile", "2", pf], os.path.join(work, "import.log"))
         assert done.returncode == 0, "--import-profile 2 failed: " + done.stderr
         assert "shows profile 2 again" in done.stdout, "the window was not told"
-        time.sleep(1.0)
         program.show_page("SENSOR")
+        # The page shows the slot again once the window has read it.
+        until(lambda: q7e2e.checked(program.find("125 Hz", (q7e2e.pyatspi.ROLE_RADIO_BUTTON,),
+                                                 True)), 2.0)
         since = len(wire())
         program.click("APPLY")
         wait_for("01H", lambda: 0x01 in new_set_commands(since))

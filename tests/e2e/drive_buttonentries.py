@@ -13,12 +13,11 @@ Checked on the virtual mouse's wire log and in the profile and macro files.
 """
 import os
 import re
-import subprocess
 import sys
 import time
 
 import q7e2e
-from q7e2e import click, log, type_keys, wait_for
+from q7e2e import click, log, type_keys, until, wait_for
 from drive_buttonmacro import choose, node, payload
 
 # The view is locked for 800 ms after APPLY.
@@ -62,26 +61,36 @@ def code(matrix, slot):
     return matrix[4 * slot:4 * slot + 4]
 
 
-def retype(program, name, keys):
-    """Clicks the input `name`, selects what it holds and types `keys` over it."""
+def retype(program, name, keys, shows):
+    """Clicks the input `name`, selects what it holds and types `keys` over it; waits a
+    moment for it to show `shows`."""
     click(node(program, name, "ROLE_TEXT"))
-    time.sleep(0.2)
+    # The keys follow the click on one connection, so the field has the focus when they
+    # come (a text field does not report its focus to the tree).
     type_keys("ctrl+a", *keys)
-    time.sleep(0.3)
+    until(lambda: text_of(program, name) == shows, 1.0)
+
+
+def macro_rows(program, showing):
+    """The names of the macro list's rows (of those that show, or of all)."""
+    return [n.name for n in q7e2e.walk(program.pane("MACRO"), showing=showing)
+            if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and n.name.startswith("Macro. ")]
+
+
+def add_macro(program):
+    """Clicks Add on the macro page; the name of the macro it made."""
+    before = set(macro_rows(program, False))
+    program.click("Add")
+    return wait_for("the new macro", lambda: [
+        n for n in macro_rows(program, True) if n not in before])[0]
 
 
 def new_macro(program, key):
     """Adds a macro holding one press of `key`; returns its name."""
-    before = {n.name for n in q7e2e.walk(program.app)
-              if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and n.name.startswith("Macro. ")}
-    program.click("Add")
-    name = wait_for("the new macro", lambda: [n.name for n in q7e2e.walk(program.app)
-                    if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and q7e2e.is_showing(n)
-                    and n.name.startswith("Macro. ") and n.name not in before])[0]
-    program.click("Record")
-    time.sleep(0.3)
+    name = add_macro(program)
+    q7e2e.start_recording(program)
     type_keys(key)
-    time.sleep(0.3)
+    until(lambda: len(q7e2e.action_lines(program)) >= 2, 1.0)  # its press and release
     program.click("Stop")
     log("macro %r" % name)
     return name
@@ -95,11 +104,9 @@ def main():
         second_macro = new_macro(program, "b")
 
         # 520 presses are 1040 lines: the recording stops at 1024, and they are saved.
-        program.click("Add")
-        time.sleep(0.5)
-        program.click("Record")
-        time.sleep(0.3)
-        subprocess.run(["xdotool", "key", "--delay", "8"] + ["a", "s"] * 260, check=True)
+        add_macro(program)
+        q7e2e.start_recording(program)
+        type_keys(*["a", "s"] * 260, delay=0.004)
         wait_for("the notice", lambda: program.find(
             "Recording stopped: a macro keeps at most 1024 actions.", None, True))
         full = max(os.listdir(os.path.join(folder, "macro")))
@@ -111,11 +118,12 @@ def main():
         # A key field waiting for MIDDLE, then RIGHT chosen and G pressed.
         choose(program, "Button", "MIDDLE BUTTON")
         choose(program, "Function", "KEYBOARD")
-        click(node(program, "Key", "ROLE_PUSH_BUTTON"))
-        time.sleep(0.3)
+        key = node(program, "Key", "ROLE_PUSH_BUTTON")
+        click(key)
+        until(lambda: key.getState().contains(q7e2e.pyatspi.STATE_CHECKED), 1.0)
         choose(program, "Button", "RIGHT BUTTON")
         type_keys("g")
-        time.sleep(0.5)
+        time.sleep(0.3)  # a moment in which a field still waiting would take it
         matrix = apply_matrix(program)
         assert code(matrix, RIGHT_SLOT) == bytes([1, 0, 0xF1, 0]), \
             "the right button got %s" % code(matrix, RIGHT_SLOT).hex()
@@ -125,14 +133,14 @@ def main():
         choose(program, "Button", "MIDDLE BUTTON")
         choose(program, "Function", "FIRE KEY")
         choose(program, "Fire target", "LEFT")
-        retype(program, "Repetitions", ["9", "9", "9", "Return"])
+        retype(program, "Repetitions", ["9", "9", "9", "Return"], "255")
         shown = text_of(program, "Repetitions")
         matrix = apply_matrix(program)
         assert code(matrix, MIDDLE_SLOT) == bytes([0x0A, 0xF0, 0x0A, 255]), code(matrix, MIDDLE_SLOT).hex()
         assert shown == "255", "the input shows %r" % shown
 
         # 7 typed without Return: APPLY takes it.
-        retype(program, "Repetitions", ["7"])
+        retype(program, "Repetitions", ["7"], "7")
         matrix = apply_matrix(program)
         assert code(matrix, MIDDLE_SLOT) == bytes([0x0A, 0xF0, 0x0A, 7]), \
             "APPLY sent %s" % code(matrix, MIDDLE_SLOT).hex()
@@ -143,9 +151,9 @@ def main():
         choose(program, "Function", "MACRO")
         choose(program, "Macro file", first_macro)
         wait_for("the first macro in slot 1", lambda: payload(0x13, 1))
-        retype(program, "Times", ["9", "9", "9", "9", "9", "Return"])
+        retype(program, "Times", ["9", "9", "9", "9", "9", "Return"], "65535")
         sent = wait_for("the macro again with its times", lambda: (
-            payload(0x13, 1) if payload(0x13, 1)[:2] != b"\x00\x01" else None))
+            (lambda sent: sent if sent and sent[:2] != b"\x00\x01" else None)(payload(0x13, 1))))
         assert sent[:2] == b"\xff\xff", "13H times %s" % sent[:2].hex()
         assert text_of(program, "Times") == "65535", text_of(program, "Times")
         first_file = os.path.join(folder, "macro", first_macro + ".bin")
@@ -155,7 +163,7 @@ def main():
 
         # P02: the second macro on BACKWARD takes slot 2; slot 1 stays the first macro's.
         program.click("P02")
-        time.sleep(1.0)
+        q7e2e.switched(program, "P02")
         since = len(q7e2e.wire())
         choose(program, "Button", "BACKWARD BUTTON")
         choose(program, "Function", "MACRO")

@@ -8,10 +8,9 @@ place of the key matrix, and when both are shown again after a restart.
 """
 import json
 import sys
-import time
 
 import q7e2e
-from q7e2e import action_lines, choose, click, is_showing, log, node, type_keys, wait_for
+from q7e2e import action_lines, choose, click, is_showing, log, node, type_keys, until, wait_for
 
 FORWARD_SLOT = 3
 MIDDLE_SLOT = 2
@@ -50,12 +49,15 @@ def encode(lines, repeat):
 
 
 def payload(command, first_param):
-    """The bulk bytes that followed the last block of `command` whose byte 1 is `first_param`."""
+    """The bulk bytes that followed the last block of `command` whose byte 1 is `first_param`,
+    once all its frames are on the wire; else None."""
     log_ = q7e2e.wire()
     for i in range(len(log_) - 1, -1, -1):
         kind, data = log_[i]
         if kind == "cmd" and data[0] == command and data[1] == first_param:
             frames = [d for k, d in log_[i + 1:i + 1 + data[2] // 32] if k == "out"]
+            if len(frames) < data[2] // 32:
+                return None
             return b"".join(frames)[:data[2]]
     return None
 
@@ -68,10 +70,9 @@ def first_run(path):
                          if n.getRole() == q7e2e.pyatspi.ROLE_LIST_ITEM and is_showing(n)
                          and n.name.startswith("Macro. ")])[0]
         log("macro %r" % macro)
-        program.click("Record")
-        time.sleep(0.5)
+        q7e2e.start_recording(program)
         type_keys("h", "i")
-        time.sleep(0.5)
+        until(lambda: len(action_lines(program)) >= 4, 1.0)  # two presses and releases
         program.click("Stop")
         program.click("Add delay")
         lines = wait_for("the recorded lines", lambda: (action_lines(program) if len(action_lines(program)) == 5 else None))
@@ -89,16 +90,17 @@ def first_run(path):
 
         choose(program, "Button", "FORWARD BUTTON")
         choose(program, "Function", "KEYBOARD")
-        click(node(program, "Key", "ROLE_PUSH_BUTTON"))
-        time.sleep(0.3)
+        key = node(program, "Key", "ROLE_PUSH_BUTTON")
+        click(key)
+        until(lambda: q7e2e.checked(key), 1.0)  # the field waits for a key
         type_keys("k")
-        time.sleep(0.5)
+        until(lambda: "【 K 】" in key.description, 1.0)
         program.click("APPLY")
         matrix = wait_for("the key matrix on the wire", lambda: payload(0x12, 1))
         log("12H payload %s" % matrix.hex())
         assert matrix[4 * FORWARD_SLOT:4 * FORWARD_SLOT + 4] == bytes([0, 0, KEY_K, 0]), matrix.hex()
         assert matrix[4 * MIDDLE_SLOT:4 * MIDDLE_SLOT + 4] == bytes([9, 0, 1, 0]), matrix.hex()
-        time.sleep(1.0)
+        program.wait_unlocked()
         # Closed as a user closes it: a killed program stays in the accessibility registry,
         # where the next start would wait on it.
         click(program.button("Close"))

@@ -14,13 +14,16 @@ overwrite anything; exports are named as the user expects.
    desktop folder; a name typed without the extension gets it.
 5. A macro file of 100 bytes that declares 65536 lines, one of them a pause of 2^63 - 1 ms:
    shown and sent to the mouse at once, without a sanitizer report.
-Every part runs in a program of its own and checks that it stays alive.
+Every part checks that the program stays alive. The stale locks are met by a start of
+their own; the other parts follow one another in one program (the crafted file of part 2
+last), and a part that fails leaves the ones after it a fresh start.
 """
 import os
 import shutil
 import sys
 import tempfile
 import time
+import traceback
 
 import q7e2e
 from q7e2e import action_lines, choose, click, context_menu, leftmost, log, wait_for
@@ -83,14 +86,13 @@ def changed_within(path, before, bound):
 
 def stale_locks(program, setting, macro, work):
     config, p1 = (os.path.join(setting, n) for n in ("apConfig.bin", "p1.bin"))
-    program.click("Settings")
-    time.sleep(1.5)
+    program.show_settings()
     before = read(config)
     click(leftmost(program, "APPLY"))
     took = changed_within(config, before, SAVE_BOUND)
     log("APPLY on disk after %s s" % took)
     assert took is not None, "APPLY not on disk within %s s" % SAVE_BOUND
-    time.sleep(1.0)
+    program.wait_unlocked()
     before = read(p1)
     change_dpi(program, "1250")
     took = changed_within(p1, before, SAVE_BOUND)
@@ -177,15 +179,23 @@ def huge_macro(program, setting, macro, work):
     choose(program, "Function", "MACRO")
     start = time.monotonic()
     choose(program, "Macro file", HUGE)
-    wait_for("the macro on the wire", lambda: any(
-        kind == "cmd" and data[0] == 0x13 for kind, data in q7e2e.wire()[since:]), 5)
+
+    def frames():
+        """The four frames that follow the macro's block, once they are all on the wire."""
+        sent = q7e2e.wire()[since:]
+        at = next((i for i, (kind, data) in enumerate(sent)
+                   if kind == "cmd" and data[0] == 0x13), None)
+        if at is None:
+            return None
+        out = [data for kind, data in sent[at + 1:at + 5] if kind == "out"]
+        return b"".join(out) if len(out) == 4 else None
+
+    wait_for("the macro on the wire", frames, 5)
     log("sent after %.1f s" % (time.monotonic() - start))
-    sent = q7e2e.wire()[since:]
-    at = next(i for i, (kind, data) in enumerate(sent) if kind == "cmd" and data[0] == 0x13)
-    frames = b"".join(data for kind, data in sent[at + 1:at + 5] if kind == "out")
-    log("13H payload %s" % frames[:16].hex())
+    payload = frames()
+    log("13H payload %s" % payload[:16].hex())
     # Repeat 1, H down, then the longest pause the mouse takes (65535 x 20 ms), then the end.
-    assert frames[:10] == bytes([0, 1, 0x01, 0x0B, 0, 1, 0xFF, 0xFF, 0, 0]), frames[:16].hex()
+    assert payload[:10] == bytes([0, 1, 0x01, 0x0B, 0, 1, 0xFF, 0xFF, 0, 0]), payload[:16].hex()
     alive(program)
 
 
@@ -197,37 +207,66 @@ PARTS = {
     "export names": export_names,
     "huge macro": huge_macro,
 }
+# The parts that share a start, in their order: each compares the files it checks with what
+# they held before it, so it does not matter what an earlier one left. The profile menu
+# takes no clicks while the macro page shows, so the parts that use it come before those
+# that open that page; the crafted profile that "changed underneath" writes goes last.
+STARTS = (["stale locks"],
+          ["crafted profile", "export names", "crafted macro", "huge macro",
+           "changed underneath"])
 
 
-def prepare(app, part, work):
-    """The program's files for `part`, from the copy run.sh made."""
+def prepare(app, parts, work):
+    """The program's files for `parts`, from the copy run.sh made."""
     setting, macro = folders(app)
     write(os.path.join(macro, MACRO + ".bin"), macro_file(MACRO))
     write(os.path.join(macro, HUGE + ".bin"), HUGE_MACRO)
-    if part == "stale locks":
+    if "stale locks" in parts:
         for name in ("apConfig.bin.lock", "p1.bin.lock"):
             write(os.path.join(setting, name), b"")
 
 
-def run_part(app, part, work):
+def run_parts(app, parts, work, passed):
+    """Runs `parts` one after another in one program while they pass; after a part that
+    fails, the next one starts the program again. The parts that passed in a program that
+    reported no runtime error are written to the file `passed`."""
     setting, macro = folders(app)
-    output = os.path.join(work, "output-%s.log" % part.replace(" ", "-"))
-    with q7e2e.Program(app, stderr=output) as program:
-        try:
-            PARTS[part](program, setting, macro, work)
-        finally:
-            printed = program.errors()
-    for line in printed.splitlines():
-        if "refused" in line or "not saved" in line:
-            log("program: " + line)
-    assert "runtime error" not in printed and "Sanitizer" not in printed, printed
+    status = 0
+    while parts:
+        output = os.path.join(work, "output-%s.log" % parts[0].replace(" ", "-"))
+        done = []
+        with q7e2e.Program(app, stderr=output) as program:
+            try:
+                while parts:
+                    part = parts.pop(0)
+                    log("-- " + part)
+                    try:
+                        PARTS[part](program, setting, macro, work)
+                    except Exception as e:
+                        log("FAIL: %s: %s" % (part, traceback.format_exc() if not isinstance(
+                            e, AssertionError) else e))
+                        status = 1
+                        break
+                    log("%s: pass" % part)
+                    done.append(part)
+            finally:
+                printed = program.errors()
+        for line in printed.splitlines():
+            if "refused" in line or "not saved" in line:
+                log("program: " + line)
+        if "runtime error" in printed or "Sanitizer" in printed:
+            log("FAIL: the program reported:\n" + printed)
+            status = 1
+            continue
+        with open(passed, "a") as f:
+            f.write("".join(part + "\n" for part in done))
+    return status
 
 
 def main():
     app = sys.argv[1]
     if len(sys.argv) > 2:
-        run_part(app, sys.argv[2], sys.argv[3])
-        return 0
+        return run_parts(app, sys.argv[2].split(","), sys.argv[3], sys.argv[4])
     work = tempfile.mkdtemp()
     home = os.path.join(work, "home")
     os.makedirs(os.path.join(home, "Desktop"))
@@ -235,13 +274,15 @@ def main():
     pristine = os.path.join(work, "pristine")
     shutil.copytree(os.path.join(base, "modules"), pristine, symlinks=True)
     failed = []
-    for part in PARTS:
+    for number, parts in enumerate(STARTS):
         shutil.rmtree(os.path.join(base, "modules"))
         shutil.copytree(pristine, os.path.join(base, "modules"), symlinks=True)
-        prepare(app, part, work)
+        prepare(app, parts, work)
         env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
-        if not q7e2e.run_apart(part, __file__, [app, part, work], env):
-            failed.append(part)
+        passed = os.path.join(work, "passed-%d" % number)
+        q7e2e.run_apart(", ".join(parts), __file__, [app, ",".join(parts), work, passed], env)
+        done = open(passed).read().split("\n") if os.path.exists(passed) else []
+        failed += [part for part in parts if part not in done]
     shutil.rmtree(work, ignore_errors=True)
     return q7e2e.verdict(failed)
 

@@ -12,10 +12,9 @@ Starts the program with profile 1 holding a DPI value the virtual mouse's sensor
 """
 import os
 import sys
-import time
 
 import q7e2e
-from q7e2e import click, click_at, log, read_ini, type_keys, wait_for
+from q7e2e import click, click_at, log, read_ini, type_keys, until, wait_for
 
 # The view is locked for at most 2 s after a device operation.
 LOCK = 2.2
@@ -85,7 +84,8 @@ def type_into(program, name, digits, finish=None):
     """Clicks the digits of field `name` (at its right end), replaces its text by `digits` and
     presses `finish` (a key name) when given."""
     click_at(field(program, name), 0.85)
-    time.sleep(0.2)
+    # The keys follow the click on one connection, so the field has the focus when they
+    # come (a text field does not report its focus to the tree).
     type_keys("ctrl+a", *list(digits))
     if finish:
         type_keys(finish)
@@ -109,8 +109,9 @@ def lighting_checks(program, folder):
     check(bool(blocks) and blocks[-1][1][:3] == bytes([255, 255, 0]),
           "G 999 + Return sends colour 1 as 255, 255, 0 (sent: %s)"
           % [b[1][:3].hex() for b in blocks])
-    time.sleep(0.5)
-    stored = read_ini(os.path.join(folder, "p1.bin")).get("color_Q7/type0", "")
+    stored = lambda: read_ini(os.path.join(folder, "p1.bin")).get("color_Q7/type0", "")
+    until(lambda: stored().startswith("255, 255, 0,"), 1.0)
+    stored = stored()
     check(stored.startswith("255, 255, 0,"), "G 999 is stored as 255 (%s)" % stored[:12])
 
     # A number still being typed when APPLY is clicked: sent before the lighting, stored.
@@ -172,14 +173,16 @@ def sensor_checks(program, folder):
     check(codes == bytes([CODES[1250], CODES[1000], NEAREST_CODE, CODES[2000]]),
           "a new value for stage 1 sends stage 3 as code %02X (codes sent: %s)"
           % (NEAREST_CODE, codes.hex()))
-    time.sleep(1.0)
+    q7e2e.wire_quiet()
+    wait_for("the value menu to go", lambda: program.find(
+        "1250", (q7e2e.pyatspi.ROLE_MENU_ITEM,), True) is None)
 
     # The current stage (2) cannot be switched off through its own menu.
     since = len(q7e2e.wire())
     click(program.button("Change value DPI 2"))
     click(wait_for("the value menu", lambda: program.find(
         "×", (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)))
-    blocks = wait_sent(since, 0x11, 1.5)
+    blocks = wait_sent(since, 0x11, 1.0)  # a moment in which a wrong set would be sent
     check(not any(b[1][1] == 0x80 for b in blocks),
           "the current stage is not switched off (codes sent: %s)"
           % [b[1][:4].hex() for b in blocks])

@@ -10,7 +10,7 @@ import subprocess
 import time
 
 import q7e2e
-from q7e2e import log, wait_for
+from q7e2e import log, until, wait_for
 from drive_buttonmacro import payload
 
 MIDDLE_SLOT = 2
@@ -20,7 +20,7 @@ LOCK = 1.3
 
 def press(name):
     """Sends the key `name` to the window that has the keyboard."""
-    subprocess.run(["xdotool", "key", "--delay", "60", name], check=True)
+    q7e2e.type_keys(name, delay=0.012)
 
 
 def key(name):
@@ -44,15 +44,28 @@ def where(program):
 
 
 def focused(program):
-    """The deepest node that reports the keyboard focus, or None."""
-    found = None
+    """The deepest node that reports the keyboard focus, or None. Looked for among the
+    nodes that show first (a focused control shows; one state read each), then in the
+    whole tree."""
+    pyatspi = q7e2e.pyatspi
+    found = [node for node, state in q7e2e.showing_states(program.app)
+             if state.contains(pyatspi.STATE_FOCUSED)]
+    if found:
+        return found[-1]
     for node in q7e2e.walk(program.app):
         try:
-            if node.getState().contains(q7e2e.pyatspi.STATE_FOCUSED):
-                found = node
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                found.append(node)
         except Exception:
             continue
-    return found
+    return found[-1] if found else None
+
+
+def description(node):
+    try:
+        return node.description
+    except Exception:
+        return ""
 
 
 def focused_name(program):
@@ -60,12 +73,19 @@ def focused_name(program):
     return node.name if node is not None else None
 
 
+def on(program, name):
+    """The focused node when it is named `name`, else None. The focus events tell at once
+    where the focus went; the tree when they have not."""
+    node = program.focus.current()
+    if node is None or node.name != name:
+        node = focused(program)
+    return node if node is not None and node.name == name else None
+
+
 def expect_focus(program, name):
     """Waits until the tree reports `name` as focused; the focused control must show."""
     try:
-        node = wait_for("the focus on %r" % name,
-                        lambda: (lambda n: n if n is not None and n.name == name else None)(
-                            focused(program)), timeout=5)
+        node = wait_for("the focus on %r" % name, lambda: on(program, name), timeout=5)
     except AssertionError:
         raise AssertionError("timed out waiting for the focus on %r (it is on %r)"
                              % (name, focused_name(program)))
@@ -89,8 +109,9 @@ def arrow_to(program, name, arrow="Down", limit=30):
         before = where(program)
         if before == name:
             return expect_focus(program, name)
-        step(program, arrow)
-        if where(program) == before:
+        # The rows of a list send no focus events: the tree tells where the focus went.
+        press(arrow)
+        if until(lambda: where(program) != before, 1.0) is False:
             arrow = "Up" if arrow == "Down" else "Down"
     raise AssertionError("%s never reached %r (the focus is on %r)"
                          % (arrow, name, focused_name(program)))
@@ -99,11 +120,13 @@ def arrow_to(program, name, arrow="Down", limit=30):
 def choose(program, combo, row):
     """Opens the drop-down `combo` from the keyboard and picks `row`."""
     tab_to(program, combo)
-    key("Return")
+    press("Return")
+    # The list opens with the row to pick in it.
+    until(lambda: program.find(row, (q7e2e.pyatspi.ROLE_LIST_ITEM,), True), 1.5)
     q7e2e.settle(0.6)
-    key("Down")
+    press("Down")
     arrow_to(program, row)
-    key("Return")
+    press("Return")
     q7e2e.settle(0.8)
     # The focus comes back to the drop-down, which shows the choice.
     node = expect_focus(program, combo)
@@ -116,10 +139,9 @@ def main():
                                 capture_output=True, text=True).stdout.split()
         assert window, "no window of the program"
         subprocess.run(["xdotool", "windowfocus", "--sync", window[-1]], check=True)
-        time.sleep(0.3)
 
         tab_to(program, "KEY")
-        key("Return")
+        press("Return")
         wait_for("the KEY page", lambda: q7e2e.is_showing(program.pane("KEY")))
         q7e2e.settle(0.6)
         expect_focus(program, "KEY")
@@ -127,24 +149,24 @@ def main():
         choose(program, "Button", "MIDDLE BUTTON")
         choose(program, "Function", "KEYBOARD")
         tab_to(program, "Key")
-        key("Return")
-        wait_for("the key field waiting", lambda: focused(program).getState().contains(
-            q7e2e.pyatspi.STATE_CHECKED))
+        press("Return")
+        waiting = lambda: q7e2e.checked(focused(program))
+        wait_for("the key field waiting", waiting)
         # While the field waits, Tab is the key it takes: the focus stays.
-        key("Tab")
-        time.sleep(0.5)
+        press("Tab")
+        until(lambda: "Tab" in description(focused(program)))
         field = expect_focus(program, "Key")
         assert "Tab" in field.description, field.description
-        key("Return")
-        time.sleep(0.3)
-        key("k")
-        time.sleep(0.5)
+        press("Return")
+        until(waiting)
+        press("k")
+        until(lambda: "【 K 】" in description(focused(program)))
         field = expect_focus(program, "Key")
         assert "【 K 】" in field.description, field.description
 
         since = len(q7e2e.wire())
         tab_to(program, "APPLY")
-        key("Return")
+        press("Return")
         wait_for("12H on the wire", lambda: any(
             kind == "cmd" and data[0] == 0x12 for kind, data in q7e2e.wire()[since:]))
         matrix = wait_for("the key matrix", lambda: payload(0x12, 1))
@@ -156,24 +178,24 @@ def main():
         expect_focus(program, "APPLY")
 
         tab_to(program, "Settings")
-        key("Return")
+        press("Return")
         wait_for("the settings panel", lambda: q7e2e.is_showing(program.pane("Settings")))
         q7e2e.settle(1.0)
         expect_focus(program, "Settings")
         # Behind the open panel nothing is reachable: Tab stays within the panel and the top bar.
         for _ in range(6):
-            key("Tab")
+            step(program, "Tab")
             node = focused(program)
             assert node is not None and q7e2e.is_showing(node), "focus on %r" % focused_name(program)
             assert node.name not in ("KEY", "APPLY", "P01", "ALL SAVE"), \
                 "Tab reached %r behind the panel" % node.name
-        key("Escape")
+        press("Escape")
         wait_for("the panel closed", lambda: not q7e2e.is_showing(program.pane("Settings")))
         expect_focus(program, "Settings")
 
         since = len(q7e2e.wire())
         tab_to(program, "P01")
-        key("Down")
+        press("Down")
         expect_focus(program, "P02")
         # The mouse learns of a switch through what the pages read and send for the new
         # profile: the sensor page reads the report rate (83H) again.
@@ -187,23 +209,22 @@ def main():
         # its entries, not on to the next profile; Escape closes it and gives the row back
         # the focus.
         expect_focus(program, "P02")
-        key("Menu")
-        q7e2e.settle(0.5)
-        entry = focused(program)
+        press("Menu")
+        entry = until(lambda: (lambda n: n if n is not None and n.getRole() ==
+                               q7e2e.pyatspi.ROLE_MENU_ITEM else None)(focused(program)))
+        entry = entry or focused(program)
         assert entry is not None and entry.getRole() == q7e2e.pyatspi.ROLE_MENU_ITEM, \
             "after Menu the focus is on %r" % focused_name(program)
-        key("Down")
-        time.sleep(0.3)
+        step(program, "Down")
         following = focused(program)
         assert following is not None and following.getRole() == q7e2e.pyatspi.ROLE_MENU_ITEM \
             and following.name != entry.name, "Down left the menu for %r" % focused_name(program)
         assert p02.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "Down switched the profile"
-        key("Escape")
-        q7e2e.settle(0.5)
+        press("Escape")
         expect_focus(program, "P02")
 
         tab_to(program, "Close")
-        key("Return")
+        press("Return")
         assert program.wait_exit() == 0
     return 0
 

@@ -24,7 +24,7 @@ import time
 import zlib
 
 import q7e2e
-from q7e2e import click, is_showing, log, texts, type_keys, wait_for
+from q7e2e import click, log, texts, type_keys, until, wait_for
 
 DESCRIPTORS = 256
 SILENT_CLIENTS = 1100
@@ -36,7 +36,7 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def cpu_share(pid, seconds=3.0):
+def cpu_share(pid, seconds=1.5):
     before = cpu_seconds(pid)
     time.sleep(seconds)
     return (cpu_seconds(pid) - before) / seconds
@@ -63,6 +63,12 @@ def set_config(app, entries):
         text = re.sub(r"(?m)^%d=.*$" % key, "%d=%s" % (key, value), text)
     with open(path, "w") as f:
         f.write(text)
+
+
+def config_stamp(app):
+    """What tells that the configuration file was written (a new file replaces it)."""
+    info = os.stat(os.path.join(os.path.dirname(app), "modules/setting/apConfig.bin"))
+    return info.st_ino, info.st_mtime_ns, info.st_size
 
 
 def config_entry(app, key):
@@ -224,9 +230,7 @@ def stored_background(app, path, fifo):
 
 def chosen_background(app, picture, fifo, small):
     with q7e2e.Program(app) as program:
-        program.click("Settings")
-        wait_for("the settings panel", lambda: is_showing(program.pane("Settings")))
-        time.sleep(1.0)
+        program.show_settings()
         for path in (fifo, picture):
             log("-- chosen background %s" % path)
             click(program.button("BACKGROUND"))
@@ -240,15 +244,14 @@ def chosen_background(app, picture, fifo, small):
             switch = program.button("BACKGROUND")
             assert not switch.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "switch on"
             assert not fifo_has_reader(fifo), "the program opened the FIFO"
+        stamp = config_stamp(app)
         program.click("APPLY")
-        time.sleep(1.0)
+        until(lambda: config_stamp(app) != stamp, 1.0)  # written (or not, after a second)
         assert config_entry(app, 6) == "", "stored: %r" % config_entry(app, 6)
         assert config_entry(app, 5) == "false"
 
         log("-- chosen background %s" % small)
-        program.click("Settings")
-        wait_for("the settings panel", lambda: is_showing(program.pane("Settings")))
-        time.sleep(1.0)
+        program.show_settings()
         click(program.button("BACKGROUND"))
         program.file_dialog_field()
         subprocess.run(["xdotool", "type", "--delay", "20", small], check=True)
@@ -256,7 +259,7 @@ def chosen_background(app, picture, fifo, small):
         wait_for("the switch on", lambda: program.button("BACKGROUND").getState().contains(
             q7e2e.pyatspi.STATE_CHECKED), 10)
         program.click("APPLY")
-        time.sleep(1.0)
+        until(lambda: config_entry(app, 6) == "file:" + small, 2.0)
         assert config_entry(app, 6) == "file:" + small, "stored: %r" % config_entry(app, 6)
 
 

@@ -6,7 +6,6 @@ and current stage (0BH) but not the DPI set. Lighting page: APPLY with the light
 0DH 00 00 00, and after switching to another profile and back the page shows it off.
 """
 import sys
-import time
 
 import q7e2e
 from q7e2e import click, is_showing, log, wait_for, wire, wire_commands
@@ -39,7 +38,7 @@ def main():
             "1250", (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)))
         wait_for("11H on the wire", lambda: 0x11 in new_commands(since))
         log("DPI value sent: %s" % ["%02X" % c for c in new_commands(since)])
-        time.sleep(0.5)
+        q7e2e.wire_quiet()
 
         # APPLY: report rate and stage, not the DPI set.
         since = len(wire_commands())
@@ -69,7 +68,7 @@ def main():
         # Another profile and back: the page shows the lighting off again.
         for profile in ("P02", "P01"):
             program.click(profile)
-            time.sleep(1.0)
+            q7e2e.switched(program, profile)
         assert is_showing(program.pane("COLOR")), "the lighting page went away"
         assert not checked(program.button("LED POWER ON")), "the lighting shows on again"
         log("lighting still off after the profile switch")

@@ -10,9 +10,9 @@ import sys
 import time
 
 import q7e2e
-from q7e2e import log
+from q7e2e import log, until
 from drive_entries import check, failures
-from drive_keyboard import focused_name, key, tab_to
+from drive_keyboard import focused_name, press, step, tab_to
 
 
 def steps(program, name, expected):
@@ -20,10 +20,12 @@ def steps(program, name, expected):
     Left: `expected` lists the four texts."""
     slider = tab_to(program, name)
     shown = [slider.description]
-    for arrow in ("Right", "Left", "Left"):
-        key(arrow)
-        time.sleep(0.3)
-        shown.append(slider.description)
+    for arrow, then in zip(("Right", "Left", "Left"), expected[1:]):
+        press(arrow)
+        if then == shown[-1]:
+            time.sleep(0.15)  # a moment in which a wrong step would show
+        shown.append(until(lambda: slider.description == then and then, 1.0)
+                     or slider.description)
     log("%s shows %s" % (name, shown))
     check(shown == expected, "%s shows %s as the arrows move it" % (name, expected))
 
@@ -39,8 +41,7 @@ def main():
         # Reading order: the effect drop-down beside the lighting switch comes right after it,
         # not after APPLY at the bottom of the page.
         tab_to(program, "LED POWER ON", back=True)
-        key("Tab")
-        time.sleep(0.3)
+        step(program, "Tab")
         after = focused_name(program)
         check(after == "STATIC", "Tab from LED POWER ON reaches the effect drop-down (%r)" % after)
     assert not failures, "%d checks failed: %s" % (len(failures), "; ".join(failures))

@@ -12,10 +12,9 @@ Where a user clicks, on the virtual mouse:
 """
 import os
 import sys
-import time
 
 import q7e2e
-from q7e2e import click, log, read_ini, wait_for
+from q7e2e import click, log, read_ini, until, wait_for
 from drive_entries import CODES, check, failures, numbers, sent, wait_sent
 
 LOCK = 2.2
@@ -45,24 +44,34 @@ def read_bytes(path):
         return f.read()
 
 
-def undo(program):
+def undo(program, done):
+    """Clicks Undo and waits until done() holds (at most LOCK seconds: the check that follows
+    tells) and the view takes input again (the undo of ALL RESET locks it at once)."""
     click(program.button("Undo"))
-    program.wait_unlocked(begun=False, bound=LOCK)
+    until(done, LOCK)
+    program.wait_unlocked()
 
 
-def context_entry(program, row, entry):
+def context_entry(program, row, entry, done=None):
+    """Clicks `entry` of the context menu of `row`; waits at most a second for done() when
+    given, and for the menu to have gone (while it fades out it takes the clicks around
+    it)."""
     click(program.button(row), 3)
-    click(wait_for(entry, lambda: program.find(entry, (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)))
-    time.sleep(1.0)
+    item = lambda: program.find(entry, (q7e2e.pyatspi.ROLE_MENU_ITEM,), True)
+    click(wait_for(entry, item))
+    if done is not None:
+        until(done, 1.0)
+    wait_for("the menu to go", lambda: item() is None)
+    q7e2e.settle(0.3)
 
 
 def profile_reset_checks(program, folder):
     path = os.path.join(folder, "p3.bin")
     before = read_bytes(path)
-    context_entry(program, "P03", "RESET")
-    check(read_bytes(path) == read_bytes(os.path.join(folder, "pD.bin")),
-          "RESET of P03 replaces its file by the default profile")
-    undo(program)
+    default = lambda: read_bytes(path) == read_bytes(os.path.join(folder, "pD.bin"))
+    context_entry(program, "P03", "RESET", default)
+    check(default(), "RESET of P03 replaces its file by the default profile")
+    undo(program, lambda: read_bytes(path) == before)
     check(read_bytes(path) == before, "Undo puts P03's old file back byte for byte")
 
 
@@ -74,9 +83,9 @@ def macro_delete_checks(program):
     path = os.path.join(folder, name)
     before = read_bytes(path)
     program.click("Delete")
-    time.sleep(0.5)
+    until(lambda: not os.path.exists(path), 1.0)
     check(not os.path.exists(path), "Delete removes %s" % name)
-    undo(program)
+    undo(program, lambda: os.path.exists(path) and read_bytes(path) == before)
     check(os.path.exists(path) and read_bytes(path) == before,
           "Undo brings %s back byte for byte" % name)
     check(program.find(name[:-4], (q7e2e.pyatspi.ROLE_LIST_ITEM,), True) is not None,
@@ -95,7 +104,7 @@ def all_reset_checks(program, folder):
           "ALL RESET stores the default stages (%s)" % reset["sensor/dpi_Q7"])
 
     since = len(q7e2e.wire())
-    undo(program)
+    undo(program, lambda: read_ini(path) == before and sent(since, 0x11))
     after = read_ini(path)
     check(after == before, "Undo puts profile 1 back (changed: %s)"
           % sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k)))
@@ -131,21 +140,23 @@ def unapplied_checks(program, folder):
     stored_rate = read_ini(os.path.join(folder, "p1.bin")).get("sensor/reportRate_Q7")
     target = [n for n in rates if not n.getState().contains(q7e2e.pyatspi.STATE_CHECKED)][0]
     click(target)
-    time.sleep(0.5)
-    check(description(program.button("SENSOR")) == HOLDS, "the SENSOR button is marked")
+    marked = lambda: description(program.button("SENSOR")) == HOLDS
+    until(marked, 1.0)
+    check(marked(), "the SENSOR button is marked")
     check(description(program.button("P01")) == HOLDS, "the P01 row is marked")
 
     since = len(q7e2e.wire())
     click(program.button("P02"))
     click(box_button(program, "Cancel"))
-    time.sleep(0.5)
+    until(lambda: program.find("Cancel", (q7e2e.pyatspi.ROLE_PUSH_BUTTON,), True) is None, 1.0)
     p01 = program.button("P01")
     check(p01.getState().contains(q7e2e.pyatspi.STATE_CHECKED), "Cancel stays on P01")
     check(description(program.button("SENSOR")) == HOLDS, "Cancel keeps the change")
 
     click(program.button("P02"))
     click(box_button(program, "Discard"))
-    time.sleep(1.0)
+    until(lambda: q7e2e.checked(program.button("P02")), 1.0)
+    q7e2e.wire_quiet()  # a report rate sent by the switch would be on the wire by now
     check(program.button("P02").getState().contains(q7e2e.pyatspi.STATE_CHECKED),
           "Discard switches to P02")
     check(not sent(since, 0x01), "Discard sends no report rate")
@@ -154,7 +165,7 @@ def unapplied_checks(program, folder):
     check(description(program.button("SENSOR")) == "", "P02's pages hold nothing unapplied")
 
     click(target)
-    time.sleep(0.5)
+    until(marked, 1.0)
     since = len(q7e2e.wire())
     click(program.button("P01"))
     click(box_button(program, "Apply"))

@@ -1,6 +1,7 @@
 """Helpers of the end-to-end drivers: start the program on the virtual mouse, find controls
-in its accessibility tree (AT-SPI), click and type where a user would (xdotool), and read
-what reached the mouse (the virtual mouse's wire log, Q7_WIRE_LOG).
+in its accessibility tree (AT-SPI), click and type where a user would (the X test extension,
+as xdotool does), and read what reached the mouse (the virtual mouse's wire log,
+Q7_WIRE_LOG).
 
 Every driver runs through run.sh, which gives it a private copy of the program and its
 runtime folder, a display and a session bus.
@@ -43,12 +44,22 @@ _sleep = time.sleep
 
 
 def _site():
+    """The driver's line that led here, with the helper of this module it called."""
     frame = sys._getframe(2)
+    helpers = []
     while frame is not None and frame.f_code.co_filename == __file__:
+        name = frame.f_code.co_name
+        if not name.startswith("_") and name not in helpers:
+            helpers.append(name)
         frame = frame.f_back
     if frame is None:
         return "?"
-    return "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+    site = "%s:%d" % (os.path.basename(frame.f_code.co_filename), frame.f_lineno)
+    if not helpers:
+        return site
+    # The helper the driver called and, when another, the one that waited.
+    called, waited = helpers[-1], helpers[0]
+    return "%s (%s)" % (site, called if called == waited else called + " > " + waited)
 
 
 def _count(kind, seconds, site=None):
@@ -77,6 +88,105 @@ def _report():
         log("profile: %6.2f s %4d x %-6s %s" % (t, n, kind, site))
 
 
+class _XTest:
+    """Clicks and keys through the X test extension on a connection of this driver's own, as
+    xdotool makes them, without a process per click or key (a tenth of a second each on a
+    loaded machine). None of it when the libraries or the display are missing: xdotool then
+    does the work."""
+
+    MODIFIERS = {"ctrl": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "super": "Super_L"}
+
+    def __init__(self):
+        import ctypes
+        from ctypes import c_char_p, c_int, c_uint, c_ulong, c_void_p
+        self.display = None
+        try:
+            x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+            xtst = ctypes.cdll.LoadLibrary("libXtst.so.6")
+        except OSError:
+            return
+        x11.XOpenDisplay.restype = c_void_p
+        x11.XOpenDisplay.argtypes = [c_char_p]
+        x11.XStringToKeysym.restype = c_ulong
+        x11.XStringToKeysym.argtypes = [c_char_p]
+        x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        x11.XKeysymToKeycode.argtypes = [c_void_p, c_ulong]
+        x11.XSync.argtypes = [c_void_p, c_int]
+        xtst.XTestFakeMotionEvent.argtypes = [c_void_p, c_int, c_int, c_int, c_ulong]
+        xtst.XTestFakeButtonEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
+        xtst.XTestFakeKeyEvent.argtypes = [c_void_p, c_uint, c_int, c_ulong]
+        self.x11, self.xtst = x11, xtst
+        self.display = x11.XOpenDisplay(None) if os.environ.get("DISPLAY") else None
+
+    def codes(self, key):
+        """The key codes to hold down for the xdotool key name `key` ("ctrl+a", "Return",
+        "A"), in order; None when one of them has no key."""
+        codes = []
+        for part in key.split("+"):
+            name = self.MODIFIERS.get(part.lower(), part)
+            if len(name) == 1 and name.isupper():
+                codes += self.codes("shift")
+            code = self.x11.XKeysymToKeycode(self.display,
+                                             self.x11.XStringToKeysym(name.encode()))
+            if not code:
+                return None
+            codes.append(code)
+        return codes
+
+    def keys(self, keys, delay):
+        """Presses and releases each of `keys`, `delay` seconds for each; False (nothing sent)
+        when one of them has no key here."""
+        if self.display is None:
+            return False
+        sequence = [self.codes(key) for key in keys]
+        if None in sequence:
+            return False
+        for codes in sequence:
+            for code in codes:
+                self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+            self.x11.XSync(self.display, 0)
+            _sleep(delay / 2)
+            for code in reversed(codes):
+                self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+            self.x11.XSync(self.display, 0)
+            _sleep(delay / 2)
+        return True
+
+    def click(self, x, y, button, hover):
+        """Moves the pointer to (x, y), waits `hover` seconds and clicks `button` there."""
+        if self.display is None:
+            return False
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.x11.XSync(self.display, 0)
+        _sleep(hover)
+        self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+        self.x11.XSync(self.display, 0)
+        _sleep(0.012)  # as long as xdotool holds a button
+        self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.x11.XSync(self.display, 0)
+        return True
+
+
+_xtest = None
+
+
+def xtest():
+    """The X test connection of this driver (made on first use)."""
+    global _xtest
+    if _xtest is None:
+        _xtest = _XTest()
+    return _xtest
+
+
+def xdotool(*args):
+    """Runs xdotool with `args` (several commands may be chained in one run)."""
+    began = time.monotonic()
+    try:
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+    finally:
+        _count("xdo", time.monotonic() - began)
+
+
 if PROFILE:
     time.sleep = _timed_sleep
     atexit.register(_report)
@@ -88,7 +198,7 @@ def settle(seconds):
     time.sleep(seconds / _rate)
 
 
-def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
+def wait_for(what, probe, timeout=TIMEOUT, interval=0.03):
     began = time.monotonic()
     deadline = began + timeout
     try:
@@ -98,6 +208,20 @@ def wait_for(what, probe, timeout=TIMEOUT, interval=0.1):
                 return found
             _sleep(interval)
         raise AssertionError("timed out waiting for " + what)
+    finally:
+        _count("poll", time.monotonic() - began)
+
+
+def until(probe, bound=2.0, interval=0.02):
+    """Waits at most `bound` seconds for probe() to give something true, for the check that
+    follows it; what it gave last (the check then tells what went wrong)."""
+    began = time.monotonic()
+    try:
+        while True:
+            found = probe()
+            if found or time.monotonic() - began >= bound:
+                return found
+            _sleep(interval)
     finally:
         _count("poll", time.monotonic() - began)
 
@@ -164,7 +288,59 @@ class Program:
             return
         # The start-up animation slides bars and menus in (3.6 s at a user's pace).
         wait_for("the function menu", lambda: self.find("KEY", buttons(), True))
-        settle(4.0)
+        self.wait_arrived(("KEY", "P01", "Close", "ALL RESET"), 4.0)
+        # Then the pages are made in the background, one after another, each reading the
+        # mouse as it is made; a click that calls the program while it reads is turned away
+        # ("refused: it came while ... ran"), so the driver starts once they are all there
+        # and the mouse has gone quiet.
+        until(self.pages_made, 5.0, interval=0.05)
+        wire_quiet()
+
+    def pages_made(self):
+        """Whether every function of the menu has its page in the tree (shown or not)."""
+        functions, panes = set(), set()
+        for node in walk(self.app):
+            try:
+                role = node.getRole()
+                if role == pyatspi.ROLE_PAGE_TAB:
+                    functions.add(node.name)
+                elif role == pyatspi.ROLE_PANEL:
+                    panes.add(node.name)
+            except Exception:
+                continue
+        return bool(functions) and functions <= panes
+
+    def wait_arrived(self, names, seconds):
+        """Waits until the showing controls `names` (one of each menu or bar that moves) stay
+        where they are for a while: what slides in (`seconds` long at a user's pace) has
+        arrived. An elastic slide swings about its place in its last part, so the while is
+        a sixth of the slide. After as long as the slide would take under a heavy load it
+        goes on without."""
+        hold = max(0.06, seconds / 6 / self.rate)
+        began = time.monotonic()
+        nodes, last, since = {}, None, began
+        try:
+            while time.monotonic() - began < 2 + 2 * seconds / self.rate:
+                place = []
+                for name in names:
+                    if nodes.get(name) is None:
+                        nodes[name] = self.find(name, buttons(), True)
+                    try:
+                        place.append(extents(nodes[name]) if is_showing(nodes[name]) else None)
+                    except Exception:
+                        place.append(None)
+                    if place[-1] is None:
+                        nodes[name] = None  # looked for again
+                now = time.monotonic()
+                if place != last or None in place:
+                    last, since = place, now
+                elif now - since >= hold:
+                    return
+                _sleep(0.015)
+            log("still moving after %.1f s, going on: %s" % (
+                time.monotonic() - began, ", ".join("%s %s" % i for i in zip(names, place))))
+        finally:
+            _count("poll", time.monotonic() - began)
 
     def _application(self):
         pump()
@@ -188,13 +364,13 @@ class Program:
 
     def find(self, name, roles=None, showing=None):
         """The first node named `name` (of one of `roles`; showing or not), or None."""
-        for node in walk(self.app):
+        for node in walk(self.app, showing=showing is True):
             try:
                 if node.name != name:
                     continue
                 if roles and node.getRole() not in roles:
                     continue
-                if showing is not None and is_showing(node) != showing:
+                if showing is False and is_showing(node):
                     continue
                 return node
             except Exception:
@@ -213,9 +389,9 @@ class Program:
         return find_box(self.app, words)
 
     def find_text(self, needle):
-        """A node of the program (its other windows included) whose own name or text holds
-        needle, or None."""
-        for node in walk(self.app):
+        """A showing node of the program (its other windows included) whose own name or text
+        holds needle, or None."""
+        for node in walk(self.app, showing=True):
             try:
                 if any(needle in t for t in own_texts(node)):
                     return node
@@ -232,15 +408,17 @@ class Program:
         """Closes the box whose texts contain `words` as a user does, with its OK button."""
         for _ in range(3):
             # A box that has just opened may still be moving into its place: the click
-            # is made again where it is then.
-            time.sleep(0.5)
+            # is made where it stays, and again where it is then.
             box = self.box(words)
             if box is None:
                 return
             ok = next((n for n in walk(box) if n.name == "OK" and n.getRole() in buttons()),
                       None)
             if ok is not None:
+                wait_placed(ok)
                 click(ok)
+            else:
+                time.sleep(0.5)
             try:
                 wait_for("the box to close", lambda: self.box(words) is None, 3)
                 return
@@ -258,7 +436,7 @@ class Program:
             n for n in walk(dialog) if n.getRole() == pyatspi.ROLE_TEXT and is_showing(n)),
             None))
         proposed = own_texts(field)[-1]
-        time.sleep(0.5)
+        wait_typing_to(caption, field)
         type_keys("ctrl+a")
         subprocess.run(["xdotool", "type", "--delay", "20", path], check=True)
         type_keys("Return")
@@ -283,7 +461,7 @@ class Program:
             return None
 
         found = wait_for("a file dialog's focused name field", field)
-        time.sleep(0.5)
+        wait_typing_to(_window_of(found).name, found)
         return found
 
     def button(self, name):
@@ -291,7 +469,16 @@ class Program:
         return wait_for(name, lambda: self.find(name, buttons(), True))
 
     def pane(self, name):
-        return self.find(name, (pyatspi.ROLE_PANEL,))
+        """The pane (page, panel) named `name` when it shows, else None."""
+        return self.find(name, (pyatspi.ROLE_PANEL,), True)
+
+    def show_settings(self):
+        """Clicks the settings button and waits until the settings panel shows and has slid
+        in."""
+        self.click("Settings")
+        pane = wait_for("the settings panel", lambda: self.pane("Settings"))
+        # It slides in from the side: its APPLY at the bottom has arrived when it stays.
+        wait_placed(next((n for n in walk(pane, showing=True) if n.name == "APPLY"), pane))
 
     def click(self, name, button=1):
         click(self.button(name), button)
@@ -321,28 +508,68 @@ class Program:
         wire_quiet()
 
     def show_page(self, name):
-        """Clicks the function `name` and waits until its page shows and has slid in."""
+        """Clicks the function `name` and waits until its page shows and has slid in. A page
+        that shows already is left as it is (a second click closes it)."""
+        if is_showing(self.pane(name)):
+            return
         self.click(name)
-        wait_for("the %s page" % name, lambda: is_showing(self.pane(name)))
-        settle(0.6)
+        pane = wait_for("the %s page" % name, lambda: self.pane(name))
+        # It slides in (0.6 s at a user's pace): in its place once it stays there.
+        wait_placed(pane, still=0.6 / _rate)
 
 
-def walk(node, depth=0):
+def walk(node, depth=0, showing=False):
+    """`node` and every node below it, depth first. With `showing`, only the nodes that
+    show (with `node` itself): what does not show hides all it holds, so its branch is not
+    gone through (a tenth of the tree, and of the time, when one page shows)."""
     if depth == 0 and PROFILE:
-        began = time.monotonic()
-        site = _site()
-        try:
-            yield from _walk(node, 0)
-        finally:
-            _count("walk", time.monotonic() - began, site)
+        yield from _timed_walk(_walk(node, 0, showing))
         return
-    yield from _walk(node, depth)
+    yield from _walk(node, depth, showing)
 
 
-def _walk(node, depth=0):
+def showing_states(node):
+    """(node, its state) for every showing node below `node`, depth first, each node's state
+    read once."""
+    if PROFILE:
+        yield from _timed_walk(_showing_states(node, 0))
+        return
+    yield from _showing_states(node, 0)
+
+
+def _timed_walk(nodes):
+    began = time.monotonic()
+    site = _site()
+    try:
+        yield from nodes
+    finally:
+        _count("walk", time.monotonic() - began, site)
+
+
+def _showing_states(node, depth):
+    if depth > 60:
+        return
+    try:
+        children = list(node)
+    except Exception:
+        return
+    for child in children:
+        try:
+            state = child.getState()
+        except Exception:
+            continue
+        if state.contains(pyatspi.STATE_SHOWING):
+            yield child, state
+            yield from _showing_states(child, depth + 1)
+
+
+def _walk(node, depth=0, showing=False):
     if node is None or depth > 60:
         return
     yield node
+    if showing:
+        yield from (child for child, _ in _showing_states(node, depth + 1))
+        return
     try:
         children = list(node)
     except Exception:
@@ -576,13 +803,70 @@ class FocusWatch:
         pump()
         seen = self.gains
         act()
-        deadline = time.monotonic() + bound
-        while time.monotonic() < deadline:
-            pump()
-            if self.gains != seen:
-                return True
-            _sleep(0.01)
-        return False
+        began = time.monotonic()
+        try:
+            while time.monotonic() < began + bound:
+                pump()
+                if self.gains != seen:
+                    return True
+                _sleep(0.01)
+            return False
+        finally:
+            _count("focus", time.monotonic() - began)
+
+
+def wait_placed(node, still=0.1, bound=2.0):
+    """Waits, at most `bound` seconds, until `node` stays in one place for `still` seconds:
+    a window that has just opened, or a page, may still be moving into its place."""
+    def place():
+        try:
+            return extents(node)
+        except Exception:
+            return None  # gone: nothing to wait for
+
+    try:
+        wait_still("a control in its place", place, still, bound)
+    except AssertionError:
+        pass
+
+
+def _window_of(node):
+    """The top-level window (a child of the program's node) that holds `node`."""
+    window = node
+    for _ in range(60):
+        parent = window.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return window
+        window = parent
+    return window
+
+
+def x_focus():
+    """The id of the X window that has the keyboard focus (0 when none)."""
+    out = subprocess.run(["xdotool", "getwindowfocus", "-f"], capture_output=True, text=True)
+    try:
+        return int(out.stdout.split()[0])
+    except (IndexError, ValueError):
+        return 0
+
+
+def wait_typing_to(title, field, bound=2.0):
+    """Waits until what is typed goes to `field` of the window titled `title`: the field
+    holds the focus of its window and the X server gives that window the keyboard (a
+    window that has just opened gets it a moment later). After `bound` seconds it goes on,
+    as a user would type then."""
+    def ready():
+        try:
+            if not field.getState().contains(pyatspi.STATE_FOCUSED):
+                return False
+        except Exception:
+            return False
+        return x_focus() in {int(w) for w in x_windows(title)}
+
+    try:
+        wait_for("the keyboard at %r" % title, ready, bound, interval=0.02)
+    except AssertionError:
+        log("the keyboard is not seen at %r after %g s; typing all the same" % (title, bound))
 
 
 def x_windows(name):
@@ -617,12 +901,18 @@ def pointer():
 
 def press_at(x, y, button=1):
     """Moves the pointer to (x, y) and clicks there."""
-    # `mousemove --sync` waits for the pointer to leave where it was, which it never does
-    # when it is there already: it then gives up only after about 15 s.
-    if pointer() != (x, y):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    time.sleep(0.15)  # let hover pictures settle, as a user's pointer would
-    subprocess.run(["xdotool", "click", str(button)], check=True)
+    # The X server takes the move before the click (one connection keeps its order), and the
+    # pause between them lets hover pictures settle, as a user's pointer would, on the clock
+    # of the program's animations. (`xdotool mousemove --sync` would wait for the pointer to
+    # leave where it was, which it never does when it is there already.)
+    hover = 0.15 / _rate
+    began = time.monotonic()
+    try:
+        if xtest().click(x, y, button, hover):
+            return
+    finally:
+        _count("xtest", time.monotonic() - began)
+    xdotool("mousemove", x, y, "sleep", "%.3f" % hover, "click", button)
 
 
 def click(node, button=1):
@@ -676,12 +966,42 @@ def context_menu(program, row, entry):
     click(program.button(entry))
 
 
+def checked(node):
+    """Whether `node` is ticked, chosen or pressed in."""
+    try:
+        return node is not None and node.getState().contains(pyatspi.STATE_CHECKED)
+    except Exception:
+        return False
+
+
+def switched(program, profile):
+    """Waits until the profile row `profile` ("P02") is the chosen one and the mouse has
+    taken what the pages read and sent for it."""
+    wait_for("%s chosen" % profile, lambda: checked(program.find(
+        profile, (pyatspi.ROLE_RADIO_BUTTON,), True)))
+    wire_quiet()
+
+
+def enabled(node):
+    """Whether `node` takes input."""
+    try:
+        return node is not None and node.getState().contains(pyatspi.STATE_ENABLED)
+    except Exception:
+        return False
+
+
+def start_recording(program):
+    """Clicks the macro page's Record and waits until it records (its Stop takes clicks)."""
+    program.click("Record")
+    wait_for("the recording", lambda: enabled(program.find("Stop", buttons(), True)))
+
+
 def action_lines(program):
     """The lines of the macro page's action list, top to bottom."""
-    lists = [n for n in walk(program.app)
-             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST and is_showing(n)]
+    lists = [n for n in walk(program.app, showing=True)
+             if n.name == "ACTION" and n.getRole() == pyatspi.ROLE_LIST]
     assert lists, "no action list"
-    rows = [n for n in walk(lists[0]) if n.getRole() == pyatspi.ROLE_LIST_ITEM and is_showing(n)]
+    rows = [n for n in walk(lists[0], showing=True) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
     rows.sort(key=lambda n: center(n)[1])
     return [n.name for n in rows]
 
@@ -722,10 +1042,18 @@ def read_ini(path):
     return {s + "/" + k: v for s in parser.sections() for k, v in parser[s].items()}
 
 
-def type_keys(*keys):
-    """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another."""
-    for key in keys:
-        subprocess.run(["xdotool", "key", "--delay", "60", key], check=True)
+def type_keys(*keys, delay=0.024):
+    """Presses and releases X key names (e.g. "a", "Return", "ctrl+c") one after another,
+    `delay` seconds each (xdotool's names and pace)."""
+    if not keys:
+        return
+    began = time.monotonic()
+    try:
+        if xtest().keys(keys, delay):
+            return
+    finally:
+        _count("xtest", time.monotonic() - began)
+    xdotool("key", "--delay", "%d" % (delay * 1000), *keys)
 
 
 def wire():
