@@ -2,6 +2,8 @@
 #
 #   bin/q7config                       the program
 #   lib/q7config/libq7soundbackend.so  the sound players, loaded when the first sound plays
+#   lib/q7config/libq7pointerdesktop.so the GNOME and Plasma pointer back-ends, loaded when such
+#                                      a session's pointer settings are first used
 #   share/q7config/modules/            shipped data, read-only: setting/ (the factory and
 #                                      first-start settings), i18n/, media/, macro/, img/
 #                                      (the rendered skins, tools/CMakeLists.txt)
@@ -14,7 +16,7 @@ include(GNUInstallDirs)
 set(Q7_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS q7config RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS q7soundbackend LIBRARY DESTINATION ${Q7_SOUND_MODULE_SUBDIR})
+install(TARGETS q7soundbackend q7pointerdesktop LIBRARY DESTINATION ${Q7_PROGRAM_MODULE_SUBDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/modules/ DESTINATION ${CMAKE_INSTALL_DATADIR}/q7config/modules
         PATTERN qml EXCLUDE PATTERN .gitkeep EXCLUDE)
 install(FILES ${Q7_PACKAGING}/70-q7config.rules DESTINATION lib/udev/rules.d)

@@ -316,6 +316,74 @@ private slots:
         QCOMPARE(int(DesktopPointerSystem::kindFor(env, schema)), kind);
     }
 
+    static bool desktopModuleLoaded()
+    {
+        return readFile("/proc/self/maps").contains("libq7pointerdesktop");
+    }
+
+    // Sessions of no desktop with its own back-end are served without loading the desktops'
+    // module (and GIO with it). Runs before any case that loads the module.
+    void otherSessionsLeaveTheDesktopModuleUnloaded_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("session");
+        QTest::newRow("no desktop named, X11") << ""
+                                               << "x11";
+        QTest::newRow("other desktop, Wayland") << "sway"
+                                                << "wayland";
+    }
+    void otherSessionsLeaveTheDesktopModuleUnloaded()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, session);
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("XDG_SESSION_TYPE", session);
+        std::unique_ptr<PointerSystem> system(DesktopPointerSystem::create(env));
+        QVERIFY(system);
+        QVERIFY(!desktopModuleLoaded());
+    }
+
+    // The GNOME and Plasma back-ends come from the module: what the session is given lands
+    // where that desktop reads it.
+    void desktopBackEndsFromTheModule_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::addColumn<QString>("session");
+        QTest::newRow("GNOME") << "ubuntu:GNOME"
+                               << "wayland";
+        QTest::newRow("Plasma") << "KDE"
+                                << "wayland";
+    }
+    void desktopBackEndsFromTheModule()
+    {
+        QFETCH(QString, desktop);
+        QFETCH(QString, session);
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config->path()));
+        QProcessEnvironment env;
+        env.insert("XDG_CURRENT_DESKTOP", desktop);
+        env.insert("XDG_SESSION_TYPE", session);
+        std::unique_ptr<PointerSystem> system(DesktopPointerSystem::create(env));
+        qputenv("XDG_CONFIG_HOME", configHome);
+        QVERIFY(desktopModuleLoaded());
+        QVERIFY(system->canApply(PointerSystem::Setting::DoubleClick));
+        if (desktop == "KDE") {
+            QVERIFY(system->setDoubleClickTime(410));
+            const KdeConfigFile globals(m_config->filePath("kdeglobals"));
+            QCOMPARE(globals.value("KDE", "DoubleClickInterval", "absent"), QString("410"));
+        } else {
+            GSettings* mouse = gnomeMouse();
+            g_settings_set_int(mouse, "double-click", 400);
+            QVERIFY(system->setDoubleClickTime(410));
+            QCOMPARE(g_settings_get_int(mouse, "double-click"), 410);
+            g_object_unref(mouse);
+        }
+        int back = 0;
+        QVERIFY(system->doubleClickTime(&back));
+        QCOMPARE(back, 410);
+    }
+
     void waylandWithoutAKnownDesktopAppliesNothing()
     {
         QProcessEnvironment env;

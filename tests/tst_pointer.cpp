@@ -348,6 +348,42 @@ private slots:
         QCOMPARE(StorePrompts::confirmFoolProofing(pointer), false);
     }
 
+    // A back-end given by its source is made when the session is first used, once: reading
+    // a page's steps (profile only) does not make it; each kind of first use does.
+    void systemMadeOnFirstUse_data()
+    {
+        QTest::addColumn<int>("use");
+        QTest::newRow("slider set") << 0;
+        QTest::newRow("acceleration read") << 1;
+        QTest::newRow("unapplied settings asked") << 2;
+    }
+    void systemMadeOnFirstUse()
+    {
+        QFETCH(int, use);
+        int made = 0;
+        RecordingPointerSystem* system = nullptr;
+        PointerSettings pointer(m_store.get(), nullptr, {});
+        pointer.setSystemSource([&] {
+            ++made;
+            return system = new RecordingPointerSystem;
+        });
+        QCOMPARE(pointer.step(Speed), 0u);
+        QCOMPARE(pointer.wheelSwapped(), false);
+        QCOMPARE(made, 0);
+        for (int round = 0; round < 2; ++round) {
+            if (use == 0)
+                pointer.setStep(Speed, 4);
+            else if (use == 1)
+                pointer.acceleration();
+            else
+                QCOMPARE(pointer.unappliedSettings(), QStringList());
+        }
+        QCOMPARE(made, 1);
+        QCOMPARE(pointer.system(), system);
+        if (use == 0)
+            QCOMPARE(system->speed, 8);
+    }
+
     void scrollPinSwapOverTheWire()
     {
         using T = RecordingBackend::Transfer;

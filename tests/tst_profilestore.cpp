@@ -84,6 +84,8 @@ private slots:
     void reset();
     void resetWithoutDefaultKeepsSlot();
     void replacedSlotIsSeenAsChanged();
+    void slotsReadOnFirstUse_data();
+    void slotsReadOnFirstUse();
     void outOfRangeIndexes_data();
     void outOfRangeIndexes();
     void keydefine_data();
@@ -454,6 +456,39 @@ void TstProfileStore::resetWithoutDefaultKeepsSlot()
     QCOMPARE(store.slot(1), before);
     QCOMPARE(readAll(slotPath(1)), slotText(1));
     QCOMPARE(store.slot(1)->value("sensor/stage_Q7").toInt(), 2);
+}
+
+void TstProfileStore::slotsReadOnFirstUse_data()
+{
+    QTest::addColumn<bool>("batched");
+    QTest::newRow("written at once") << false;
+    QTest::newRow("batched writes") << true;
+}
+
+// A slot's file is read when the slot is first used, not with the store: a file replaced
+// before then is read as it is then. Slots never used have nothing to write: writes and the
+// last flush leave their files as they are.
+void TstProfileStore::slotsReadOnFirstUse()
+{
+    QFETCH(bool, batched);
+    const QByteArray unused = "[sensor]\nstage_Q7=43\n";
+    {
+        ProfileStore store(folder());
+        store.setBatchedWrites(batched);
+        QVERIFY(!store.hasUnwrittenChanges());
+        QVERIFY(writeText(slotPath(4), "[sensor]\nstage_Q7=42\n"));
+        QVERIFY(writeText(slotPath(7), unused));
+        QVERIFY(store.setCurrentProfile(4));
+        QCOMPARE(store.value("sensor/stage_Q7").toInt(), 42);
+        QVERIFY(store.setValue("sensor/stage_Q7", 9));
+        QVERIFY(store.flush());
+        QVERIFY(!store.hasUnwrittenChanges());
+        QVERIFY(store.setValue("sensor/stage_Q7", 10));
+    }
+    QVERIFY(readAll(slotPath(4)).contains("stage_Q7=10"));
+    QCOMPARE(readAll(slotPath(7)), unused);
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        QCOMPARE(readAll(slotPath(i)), slotText(i));
 }
 
 void TstProfileStore::replacedSlotIsSeenAsChanged()

@@ -44,6 +44,11 @@ for f in /usr/share/q7config/modules/setting/apConfig.bin /usr/share/q7config/mo
          /usr/share/icons/hicolor/scalable/apps/q7config.svg /usr/share/man/man1/q7config.1.gz; do
     [ -e "$f" ] || fail "$f not installed"
 done
+# The desktops' pointer back-ends are a module loaded in a GNOME or Plasma session: it is
+# installed, and the libraries it needs (GIO) come with the package's dependencies.
+pointer=$(find /usr/lib -path '*/q7config/libq7pointerdesktop.so' | head -1)
+[ -n "$pointer" ] || fail "the desktops' pointer module is not installed"
+if ldd "$pointer" | grep -q 'not found'; then fail "the pointer module's libraries are missing"; fi
 sums() { find /usr/share/q7config /usr/bin/q7config -printf '%p %m %u %T@ %s\n' | sort; }
 before=$(sums)
 

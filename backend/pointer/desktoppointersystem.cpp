@@ -1,11 +1,17 @@
 #include "desktoppointersystem.h"
 
-#include "gnomepointersystem.h"
-#include "kdeconfigfile.h"
-#include "kdepointersystem.h"
+#include "programmodule.h"
 #include "x11pointersystem.h"
 
+#include <QDebug>
 #include <QStringList>
+
+#ifndef Q7_POINTER_MODULE_NAME
+#define Q7_POINTER_MODULE_NAME "libq7pointerdesktop.so"
+#endif
+#ifndef Q7_POINTER_MODULE_SUBDIR
+#define Q7_POINTER_MODULE_SUBDIR "lib/q7config"
+#endif
 
 namespace
 {
@@ -45,6 +51,40 @@ bool isWayland(const QProcessEnvironment& env)
            !env.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
 }
 
+// A factory of the desktops' module (module/desktopbackends.h), null when the module
+// cannot be loaded (said once).
+void* desktopFactory(const char* symbol)
+{
+    QStringList failures;
+    void* factory = ProgramModule::resolve(QStringLiteral(Q7_POINTER_MODULE_NAME),
+                                           Q7_POINTER_MODULE_SUBDIR, symbol, &failures);
+    static bool told = false;
+    if (!factory && !told) {
+        told = true;
+        qWarning().noquote() << "The desktop's own pointer settings are out of reach: the module"
+                             << Q7_POINTER_MODULE_NAME << "cannot be loaded"
+                             << ProgramModule::describeFailures(failures);
+    }
+    return factory;
+}
+
+PointerSystem* makeGnome()
+{
+    using Make = PointerSystem* (*)();
+    const auto make = reinterpret_cast<Make>(desktopFactory("q7MakeGnomePointerSystem"));
+    return make ? make() : nullptr;
+}
+
+PointerSystem* makePlasma(PointerSystem* x11)
+{
+    using Make = PointerSystem* (*)(PointerSystem*);
+    const auto make = reinterpret_cast<Make>(desktopFactory("q7MakePlasmaPointerSystem"));
+    if (make)
+        return make(x11);
+    delete x11;
+    return nullptr;
+}
+
 } // namespace
 
 DesktopPointerSystem::Kind DesktopPointerSystem::kindFor(const QProcessEnvironment& env,
@@ -61,16 +101,20 @@ DesktopPointerSystem::Kind DesktopPointerSystem::kindFor(const QProcessEnvironme
 
 PointerSystem* DesktopPointerSystem::create(const QProcessEnvironment& env)
 {
-    switch (kindFor(env, GnomePointerSystem::available())) {
-    case Kind::Gnome:
-        return new GnomePointerSystem;
-    case Kind::Plasma:
-        return new KdePointerSystem(KdeConfigFile::configHome(),
-                                    isWayland(env) ? nullptr : new LinuxPointerSystem);
-    case Kind::X11:
-        return new LinuxPointerSystem;
-    case Kind::None:
-        break;
+    // The desktops' back-ends are loaded only in their own sessions. Where one cannot serve
+    // (no GNOME schema, no module) the session is served as the next kind it could be.
+    Kind kind = kindFor(env, true);
+    if (kind == Kind::Gnome) {
+        if (PointerSystem* gnome = makeGnome())
+            return gnome;
+        kind = kindFor(env, false);
     }
+    if (kind == Kind::Plasma) {
+        if (PointerSystem* plasma = makePlasma(isWayland(env) ? nullptr : new LinuxPointerSystem))
+            return plasma;
+        kind = isWayland(env) ? Kind::None : Kind::X11;
+    }
+    if (kind == Kind::X11)
+        return new LinuxPointerSystem;
     return new UnappliedPointerSystem;
 }

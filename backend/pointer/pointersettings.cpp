@@ -73,6 +73,21 @@ PointerSettings::PointerSettings(ProfileStore* profiles, PointerSystem* system,
 
 PointerSettings::~PointerSettings() = default;
 
+void PointerSettings::setSystemSource(SystemSource source)
+{
+    m_system.reset();
+    m_source = std::move(source);
+}
+
+PointerSystem* PointerSettings::system() const
+{
+    if (m_source) {
+        m_system.reset(m_source());
+        m_source = nullptr;
+    }
+    return m_system.get();
+}
+
 int PointerSettings::speedForStep(uint step)
 {
     step = clampStep(step);
@@ -137,8 +152,9 @@ QStringList PointerSettings::unappliedSettings() const
     QStringList names;
     for (const SettingName& s : kSettingNames) {
         const auto last = m_applied.constFind(int(s.setting));
+        PointerSystem* const sys = last != m_applied.constEnd() ? nullptr : system();
         const bool applied =
-            last != m_applied.constEnd() ? last.value() : m_system && m_system->canApply(s.setting);
+            last != m_applied.constEnd() ? last.value() : sys && sys->canApply(s.setting);
         if (!applied)
             names << QLatin1String(s.name);
     }
@@ -147,7 +163,8 @@ QStringList PointerSettings::unappliedSettings() const
 
 void PointerSettings::setAcceleration(bool acceleration)
 {
-    const bool applied = m_system && m_system->setAcceleration(acceleration);
+    PointerSystem* const sys = system();
+    const bool applied = sys && sys->setAcceleration(acceleration);
     noteApplied(PointerSystem::Setting::Acceleration, applied);
     if (!applied)
         qDebug() << "setAcceleration Failed";
@@ -156,7 +173,8 @@ void PointerSettings::setAcceleration(bool acceleration)
 bool PointerSettings::acceleration()
 {
     bool on = false;
-    if (!m_system || !m_system->acceleration(&on)) {
+    PointerSystem* const sys = system();
+    if (!sys || !sys->acceleration(&on)) {
         qDebug() << "getAcceleration Failed";
         return false;
     }
@@ -168,7 +186,8 @@ void PointerSettings::setStep(Slider slider, uint step)
     const SliderRow& r = row(slider);
     if (m_profiles)
         m_profiles->setValue(QLatin1String(r.key), clampStep(step));
-    const bool applied = m_system && (m_system.get()->*r.apply)(r.valueForStep(step));
+    PointerSystem* const sys = system();
+    const bool applied = sys && (sys->*r.apply)(r.valueForStep(step));
     noteApplied(r.setting, applied);
     if (!applied)
         qDebug() << r.failure;

@@ -30,6 +30,8 @@ class PointerSettings : public QObject
 public:
     // Message i of the loaded language.
     using MessageSource = std::function<QString(int)>;
+    // Makes the session's back-end (the caller of it owns what it returns).
+    using SystemSource = std::function<PointerSystem*()>;
 
     // Highest step of the three sliders.
     static constexpr uint kMaxStep = 10;
@@ -57,9 +59,14 @@ public:
                     QObject* parent = nullptr);
     ~PointerSettings() override;
 
+    // Has the session's back-end made by source the first time a setting of the session is
+    // read, written or asked about, instead of the one given to the constructor: finding
+    // the desktop and loading its back-end then waits until the pages need it.
+    void setSystemSource(SystemSource source);
+
     // The transport the wheel switch goes to (not owned); nullptr detaches it.
     void setHid(Hid_Thread* hid) { m_hid = hid; }
-    PointerSystem* system() const { return m_system.get(); }
+    PointerSystem* system() const;
 
     // Slider step (clamped to 0..10) to the session's value.
     static int speedForStep(uint step);         // 1, 2, 4, 6 .. 20
@@ -96,7 +103,9 @@ private:
     void noteApplied(PointerSystem::Setting setting, bool applied);
 
     ProfileStore* m_profiles = nullptr;
-    std::unique_ptr<PointerSystem> m_system;
+    // Made from m_source on first use when that is set.
+    mutable std::unique_ptr<PointerSystem> m_system;
+    mutable SystemSource m_source;
     MessageSource m_messages;
     Hid_Thread* m_hid = nullptr;
     // Whether the last change of each setting this run was applied.

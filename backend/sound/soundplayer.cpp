@@ -1,10 +1,8 @@
 #include "soundplayer.h"
 
-#include <QCoreApplication>
+#include "programmodule.h"
+
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 #ifndef Q7_SOUND_MODULE_NAME
 #define Q7_SOUND_MODULE_NAME "libq7soundbackend.so"
@@ -27,22 +25,13 @@ MakePlayer moduleFactory()
         return make;
     tried = true;
     QStringList failures;
-    for (const QString& path : ModuleSoundPlayer::moduleCandidates()) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        // Kept loaded for the rest of the process: its players live as long as the view.
-        auto* library = new QLibrary(path);
-        make = reinterpret_cast<MakePlayer>(library->resolve("q7MakeSoundPlayer"));
-        if (make)
-            return make;
-        failures << library->errorString();
-        delete library;
-    }
-    qWarning().noquote() << "Interface sounds are off: the sound module" << Q7_SOUND_MODULE_NAME
-                         << "cannot be loaded"
-                         << (failures.isEmpty() ? QStringLiteral("(not found)")
-                                                : failures.join(QStringLiteral("; ")));
-    return nullptr;
+    make = reinterpret_cast<MakePlayer>(ProgramModule::resolve(QStringLiteral(Q7_SOUND_MODULE_NAME),
+                                                               Q7_SOUND_MODULE_SUBDIR,
+                                                               "q7MakeSoundPlayer", &failures));
+    if (!make)
+        qWarning().noquote() << "Interface sounds are off: the sound module" << Q7_SOUND_MODULE_NAME
+                             << "cannot be loaded" << ProgramModule::describeFailures(failures);
+    return make;
 }
 
 } // namespace
@@ -53,10 +42,7 @@ ModuleSoundPlayer::ModuleSoundPlayer(Kind kind, QObject* parent) : SoundPlayer(p
 
 QStringList ModuleSoundPlayer::moduleCandidates()
 {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    const QString name = QStringLiteral(Q7_SOUND_MODULE_NAME);
-    return {programDir.filePath(name), programDir.filePath(QStringLiteral("../") + name),
-            programDir.filePath(QStringLiteral("../" Q7_SOUND_MODULE_SUBDIR "/") + name)};
+    return ProgramModule::candidates(QStringLiteral(Q7_SOUND_MODULE_NAME), Q7_SOUND_MODULE_SUBDIR);
 }
 
 QObject* ModuleSoundPlayer::backend()

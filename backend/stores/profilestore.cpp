@@ -28,8 +28,9 @@ constexpr uint kMouseDevice = 1;
 ProfileStore::ProfileStore(const QString& folder, QObject* parent)
     : QObject(parent), m_folder(folder)
 {
+    // Each slot's file is read when the slot is first used: the start shows none of them.
     for (int i = 0; i < kSlots; ++i)
-        m_slots.append(new SettingsDocument(slotFilePath(i)));
+        m_slots.append(nullptr);
 }
 
 ProfileStore::~ProfileStore()
@@ -69,7 +70,18 @@ bool ProfileStore::setCurrentProfile(int profile)
 
 SettingsDocument* ProfileStore::slot(int i) const
 {
-    return (i >= 0 && i < m_slots.size()) ? m_slots.at(i) : nullptr;
+    if (i < 0 || i >= m_slots.size())
+        return nullptr;
+    if (!m_slots.at(i))
+        m_slots[i] = new SettingsDocument(slotFilePath(i));
+    return m_slots.at(i);
+}
+
+const QList<SettingsDocument*>& ProfileStore::profileSettings() const
+{
+    for (int i = 0; i < kSlots; ++i)
+        slot(i);
+    return m_slots;
 }
 
 QVariant ProfileStore::value(const QString& key, const QVariant& defaultValue) const
@@ -142,7 +154,10 @@ void ProfileStore::scheduleWrite()
 void ProfileStore::writeBatch()
 {
     for (int i = 0; i < m_slots.size(); ++i) {
+        // A slot not read yet has no changes.
         SettingsDocument* settings = m_slots.at(i);
+        if (!settings)
+            continue;
         const QString path = settings->fileName();
         QString error;
         const auto done = [this, i, path](bool ok, const QString& why) {
@@ -166,7 +181,7 @@ void ProfileStore::writeBatch()
 bool ProfileStore::hasUnwrittenChanges() const
 {
     for (const SettingsDocument* settings : m_slots) {
-        if (settings->hasPendingChanges() || settings->isWriting())
+        if (settings && (settings->hasPendingChanges() || settings->isWriting()))
             return true;
     }
     return false;
@@ -178,7 +193,7 @@ bool ProfileStore::flush()
     if (!m_writer) {
         for (SettingsDocument* settings : qAsConst(m_slots)) {
             QString error;
-            if (!settings->sync(&error)) {
+            if (settings && !settings->sync(&error)) {
                 qWarning().noquote() << "Profile not saved:" << error;
                 emit writeFailed(settings->fileName());
                 ok = false;
@@ -190,7 +205,7 @@ bool ProfileStore::flush()
     // (and the program's end) for good.
     m_writer->writeOut([this] { writeBatch(); }, [this] { return hasUnwrittenChanges(); });
     for (SettingsDocument* settings : qAsConst(m_slots)) {
-        if (settings->isWriting() || settings->hasPendingChanges()) {
+        if (settings && (settings->isWriting() || settings->hasPendingChanges())) {
             qWarning().noquote() << "Profile not saved yet:" << settings->fileName();
             ok = false;
         }
@@ -375,7 +390,7 @@ bool ProfileStore::replaceFile(int profile, const std::optional<QByteArray>& con
             if (m_slots.at(profile)->hasPendingChanges())
                 scheduleWrite();
         };
-        if (!m_slots.at(profile)->replaceAndWait(*m_writer, content, error, ended))
+        if (!slot(profile)->replaceAndWait(*m_writer, content, error, ended))
             return false;
         emit slotReplaced(profile);
         return true;
@@ -423,9 +438,7 @@ QVariantList ProfileStore::macroIndexesUsed(int except) const
             continue;
         for (int button = 0; button < kMouseButtons; ++button) {
             const QVariantList code =
-                m_slots.at(i)
-                    ->value(QStringLiteral("keydefine_Q7/") + QString::number(button))
-                    .toList();
+                slot(i)->value(QStringLiteral("keydefine_Q7/") + QString::number(button)).toList();
             if (code.size() != 4)
                 continue;
             bool typeOk = false;

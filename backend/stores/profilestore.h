@@ -54,10 +54,11 @@ public:
     // Changes the slot in use; false (and no change) for an index outside 0..9.
     bool setCurrentProfile(int profile);
 
-    // Slot i's settings, or nullptr outside 0..9.
+    // Slot i's settings (its file read on first use), or nullptr outside 0..9.
     SettingsDocument* slot(int i) const;
     SettingsDocument* current() const { return slot(m_current); }
-    const QList<SettingsDocument*>& profileSettings() const { return m_slots; }
+    // Every slot's settings, each file read by now.
+    const QList<SettingsDocument*>& profileSettings() const;
 
     // Read and write a key of the current slot. Reads give what was set, written or not.
     // Without batched writes setValue() writes the file at once (one whole-file replacement
@@ -161,7 +162,8 @@ private:
                      SettingsFile::Refusal* why);
 
     QString m_folder;
-    QList<SettingsDocument*> m_slots;
+    // Null for a slot not used yet (slot() reads it).
+    mutable QList<SettingsDocument*> m_slots;
     int m_current = 0;
     MessageTexts m_messages;
     BackgroundWriter* m_writer = nullptr; // batched writes when set

@@ -22,8 +22,9 @@
 void myQQuickView::initDevice()
 {
     m_bridge = new DeviceBridge(m_profiles, this);
-    m_pointer =
-        new PointerSettings(m_profiles, DesktopPointerSystem::create(), messageTexts(), this);
+    m_pointer = new PointerSettings(m_profiles, nullptr, messageTexts(), this);
+    // The session's desktop is looked at, and its back-end loaded, when a page first uses it.
+    m_pointer->setSystemSource([] { return DesktopPointerSystem::create(); });
     m_connection = new ConnectionStatus(this);
     connect(m_connection, &ConnectionStatus::stateChanged, this,
             &myQQuickView::connectionStateChanged);

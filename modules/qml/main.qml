@@ -351,9 +351,14 @@ Item {
         Accessible.onPressAction: openLink()
         MouseArea {
             id: logoArea
+            objectName: "logoArea"
             anchors.fill: parent
             hoverEnabled: true
-            cursorShape: Qt.PointingHandCursor
+            // The hand is named once the parts are made (the logo shows nothing before; undefined
+            // leaves the usual pointer): the first of the Qt namespace's names a compiled
+            // document reads makes the engine take in all of them, some 900, which the first
+            // frame need not wait for.
+            cursorShape: sceneParts ? Qt.PointingHandCursor : undefined
             onClicked: logoWeb_img.openLink()
         }
     }

@@ -11,7 +11,9 @@
 namespace
 {
 
-void say(const char* what)
+// Kept out of line, so a profiler can be told to take its figures when the mark is said
+// (valgrind --tool=callgrind --dump-before='*firstFrameMark*').
+Q_NEVER_INLINE void firstFrameMark(const char* what)
 {
     std::fputs(what, stderr);
     std::fputc('\n', stderr);
@@ -35,7 +37,7 @@ bool FirstFrameProbe::eventFilter(QObject* watched, QEvent* event)
     // that counts is the first one painted with it showing.
     const auto* view = qobject_cast<QQuickWidget*>(watched);
     if (event->type() == QEvent::Paint && FirstFrame::showing(watched)) {
-        say("first frame");
+        firstFrameMark("first frame");
         watched->removeEventFilter(this);
         const QByteArray mode = qgetenv("Q7_STARTUP_PROBE");
         if (mode == "quit") {
@@ -60,7 +62,7 @@ void FirstFrameProbe::openNext(QObject* root, int step)
         if (QObject* bar = root->findChild<QObject*>(QStringLiteral("upItem")))
             bar->setProperty("isGlobalSettingSelect", true);
     } else {
-        say("all opened");
+        firstFrameMark("all opened");
         deleteLater();
         return;
     }

@@ -145,6 +145,7 @@ SceneCase {
         var later = ["closeButton", "btnTotalApply", "backgroundPicture"]
         root.run()
         verify(String(part(root, "logoWeb_img").source) !== "")
+        compare(part(root, "logoArea").cursorShape, Qt.PointingHandCursor, "the link's pointer")
         for (var name of later)
             compare(String(part(root, name).source), "", name)
         verify(!root.picturesWanted)
