@@ -16,7 +16,7 @@ for file in $files; do
     app="$work/$file"
     mkdir -p "$app" "$work/xdg-$file"
     chmod 700 "$work/xdg-$file"
-    cp "$build/q7config" "$build"/libq7soundbackend.so "$app/"
+    cp "$build/q7config" "$build"/libq7*.so "$app/"
     cp -r "$build/modules" "$app/"
     if [ "$file" = p1.bin ]; then
         printf '\xef\xbb\xbf[sensor]\nstage_Q7=%b\n' "$value" > "$app/modules/setting/$file"

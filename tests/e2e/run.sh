@@ -17,7 +17,7 @@ xvfb=
 trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/xdg"
 chmod 700 "$work/xdg"
-cp "$build/q7config" "$build"/libq7soundbackend.so "$work/app/"
+cp "$build/q7config" "$build"/libq7*.so "$work/app/"
 cp -r "$build/modules" "$work/app/"
 export XDG_RUNTIME_DIR="$work/xdg"
 export Q7_WIRE_LOG="$work/wire.log"
