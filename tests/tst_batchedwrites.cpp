@@ -545,7 +545,22 @@ struct TimedCall {
     QVariant result;
     qint64 took = 0;
     qint64 longestGap = 0;
+    QString figures() const
+    {
+        return QStringLiteral("took %1 ms, longest gap between events %2 ms")
+            .arg(took)
+            .arg(longestGap);
+    }
 };
+
+// Whether a call that waited for a held disk returned within its bound while the window's
+// thread kept handling events: a window held by the disk misses events for the whole wait; a
+// busy machine's scheduler, for a few hundred milliseconds at most.
+bool keptTheWindow(const TimedCall& call)
+{
+    return call.took < BackgroundWriter::callWaitMs() + 1000 &&
+           call.longestGap < BackgroundWriter::callWaitMs() / 2;
+}
 
 // Runs `action` in the fixture's engine with a timer ticking every 5 ms; logs the figures, and
 // when the call starts (a mark for a trace of the test).
@@ -801,10 +816,7 @@ void TestBatchedWrites::storeFilesWrittenOffTheWindowThread()
     // The window's thread keeps handling events while the disk holds the write, and the
     // call returns within its bound.
     const TimedCall call = timedCall(f, action);
-    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
-             qPrintable(QString::number(call.took)));
-    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
-             qPrintable(QString::number(call.longestGap)));
+    QVERIFY2(keptTheWindow(call), qPrintable(call.figures()));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->macros()->flush());
@@ -1129,12 +1141,7 @@ void TestBatchedWrites::replacesAndExportsWrittenOffTheWindowThread()
 
     const TimedCall call = timedCall(f, action);
     QVERIFY2(call.result.toString() != QLatin1String("false"), qPrintable(action));
-    QVERIFY2(call.took < BackgroundWriter::callWaitMs() + 1000,
-             qPrintable(QString::number(call.took)));
-    // A window held by the disk misses events for the whole wait; a busy machine's scheduler,
-    // for a few hundred milliseconds at most.
-    QVERIFY2(call.longestGap < BackgroundWriter::callWaitMs() / 2,
-             qPrintable(QString::number(call.longestGap)));
+    QVERIFY2(keptTheWindow(call), qPrintable(call.figures()));
     QCOMPARE(f.run(read).toString(), expected);
     watch.release();
     QVERIFY(f.view->profiles()->flush());
