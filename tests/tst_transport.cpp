@@ -795,10 +795,17 @@ private slots:
     {
         Rig rig;
         QSemaphore release;
-        rig.hid.setSleeper([&release](int) { release.tryAcquire(1, 5000); });
+        QSemaphore entered;
+        rig.hid.setSleeper([&release, &entered](int) {
+            entered.release();
+            release.tryAcquire(1, 5000);
+        });
         QVERIFY(rig.hid.acquireTransport());
         rig.build(QByteArray::fromHex("0b030000000000"));
-        rig.hid.startSendExchange(0, true); // stays in its settling wait
+        rig.hid.startSendExchange(0, true);
+        // In its settling wait, where it stays: the shared pool may first have to finish what
+        // earlier tests left it, which on a busy machine takes a while.
+        QVERIFY(entered.tryAcquire(1, 10000));
         QElapsedTimer t;
         t.start();
         QVERIFY(!rig.hid.waitForIdle(100));
