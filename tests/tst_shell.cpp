@@ -204,9 +204,14 @@ private slots:
         QCOMPARE(!!part("upItem"), !later);
         QCOMPARE(!!part("focusMark"), !later);
 
+        // Made after the first frame, the scene shows from that frame on: until run() it
+        // is the logo at opacity 0, the sequence's first frame, so the window is painted
+        // once for it rather than hidden first.
+        QCOMPARE(rootValue(r, "visible").toBool(), later);
         w->controller->view->initUI();
         QCoreApplication::postEvent(w.get(), new UserEvent(UserEvent::kStartCode));
-        QTRY_VERIFY(rootValue(r, "visible").toBool());
+        QTRY_VERIFY(later ? rootValue(r, "runPending").toBool() : rootValue(r, "visible").toBool());
+        QVERIFY(rootValue(r, "visible").toBool());
         QObject* startUp = part("startUpAnimation");
         QVERIFY(startUp);
         // Until the parts are there the scene shows the sequence's first frame: the logo

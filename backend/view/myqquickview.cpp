@@ -11,14 +11,26 @@
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTimer>
 #include <malloc.h>
 #include <utility>
 
-myQQuickView::myQQuickView(QWidget* parent) : QQuickWidget(parent)
+myQQuickView::myQQuickView(QWidget* parent, const QUrl& source) : QQuickWidget(parent)
 {
+    // Reading the root document means taking in the Qt Quick types first, several
+    // milliseconds of work on the engine's loader thread that the window's thread would
+    // only wait for. Asked for now, it runs while the services below are made; setSource
+    // then finds the document read (the engine keeps one copy per address).
+    if (source.isValid()) {
+        m_readAhead = new QQmlComponent(engine(), source, QQmlComponent::Asynchronous, this);
+        connect(this, &QQuickWidget::statusChanged, this, [this](QQuickWidget::Status status) {
+            if (status != QQuickWidget::Loading && m_readAhead)
+                m_readAhead->deleteLater();
+        });
+    }
     // Screen readers and UI automation see the documents' controls through the view.
     QuickWidgetAccessible::install();
     m_keys = std::make_unique<KeyboardNavigator>(this);

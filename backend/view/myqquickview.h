@@ -3,6 +3,7 @@
 #include "filewarning.h"
 
 #include <QList>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QStringList>
 #include <QVariant>
@@ -12,6 +13,7 @@
 #include <memory>
 
 class Hid_Thread;
+class QQmlComponent;
 class ApConfigStore;
 class BackgroundWriter;
 class ProfileStore;
@@ -40,7 +42,9 @@ class myQQuickView : public QQuickWidget
     // virtual mouse stands in for it) or "absent".
     Q_PROPERTY(QString connectionState READ connectionState NOTIFY connectionStateChanged)
 public:
-    explicit myQQuickView(QWidget* parent = nullptr);
+    // `source`, when given, is the root document the host will set: the engine starts
+    // reading it at once (see the constructor).
+    explicit myQQuickView(QWidget* parent = nullptr, const QUrl& source = QUrl());
     ~myQQuickView() override;
 
     // The transport the device operations use; set by the host window right after creation.
@@ -284,4 +288,6 @@ private:
     ConnectionStatus* m_connection = nullptr;
     std::unique_ptr<UndoKeeper> m_undo;
     std::unique_ptr<KeyboardNavigator> m_keys;
+    // The root document read ahead on the engine's loader thread, until the view has it.
+    QPointer<QQmlComponent> m_readAhead;
 };

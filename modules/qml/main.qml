@@ -10,7 +10,11 @@ Item {
     id: mainIten
     width: 1000
     height: 600
-    visible: false
+    // Shown by run(). When the program makes the parts after the first frame, the scene
+    // shows from the window's first frame on: until run() it shows what the start-up
+    // sequence's first frame shows (the logo at opacity 0), so the window is painted once
+    // for its first frame rather than hidden and then again.
+    visible: typeof sceneAfterFirstFrame !== "undefined" && sceneAfterFirstFrame
 
     // The global settings panel, once made and started (see settingsPanel()); null before.
     readonly property Item _Page_Globalsetting: settingsLoader.started ? settingsLoader.item : null

@@ -382,9 +382,10 @@ void useSoftwareScene()
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
 }
 
-// The configurator's window and what serves it, made in this order: the transport on the
-// mouse (or the virtual one), the host window with the documents loaded, the input capture,
-// the notice server, the profile-change listener and the device watch.
+// The configurator's window and what serves it: the transport on the mouse (or the virtual
+// one), the host window with the documents loaded and the device watch. What only the running
+// window needs (the input capture, the notice server, the profile-change listener) starts with
+// it, after its first frame; the waiting window starts the notice server at once.
 class Configurator
 {
 public:
@@ -402,12 +403,6 @@ public:
                 m_demoFaults.reset(
                     new DemoFaults(&m_virtualMouse, qEnvironmentVariable("Q7_DEMO_FAULTS")));
         }
-        // Key assignment and macro recording see keys pressed anywhere on the desktop.
-        InputCapture::instance().start(false);
-        connectInputCaptureToView(m_window.controller->view);
-        m_notices = std::make_unique<NoticeReceiver>(&m_window);
-        m_notices->listen();
-        m_profileChanges.listen();
         m_window.startDeviceWatch();
     }
 
@@ -415,39 +410,48 @@ public:
     ~Configurator() { InputCapture::instance().stop(); }
 
     Widget& window() { return m_window; }
-    std::unique_ptr<NoticeReceiver>& notices() { return m_notices; }
+
+    // The notice server: a second start brings this process's window forward, and notices
+    // are shown in it. Made once.
+    std::unique_ptr<NoticeReceiver>& notices()
+    {
+        if (!m_notices) {
+            m_notices = std::make_unique<NoticeReceiver>(&m_window);
+            m_notices->listen();
+        }
+        return m_notices;
+    }
 
     // After a first check that accepted the mouse: shows the window and starts the
     // documents, their initUI before their run. `fonts` is where the font list's reading
     // is kept once started.
     void start(std::unique_ptr<FontWarmup>& fonts)
     {
-        if (m_demo)
-            logDemoFirmware(m_window.hid);
         Widget& w = m_window;
-        QObject::connect(m_notices.get(), &NoticeReceiver::raiseRequested, &w, [&w] {
-            if (!w.isVisible())
-                return;
-            if (w.isMinimized())
-                w.showNormal();
-            w.raise();
-            w.activateWindow();
-        });
         if (qEnvironmentVariableIsSet("Q7_STARTUP_PROBE"))
             FirstFrameProbe::watch(w.controller->view);
         // The first frame of the start-up sequence shows the logo at opacity 0 and no text:
-        // the rest of the scene, the fonts, the start-up sound and the window's icon wait
-        // for it. The parts of the scene are made at once then, while the logo is still
-        // too faint to be seen; the font list is read on a thread of its own meanwhile, up
-        // to the first text.
+        // the rest of the scene, the fonts, the start-up sound, the window's icon and what
+        // serves the running window wait for it. The parts of the scene are made at once
+        // then, while the logo is still too faint to be seen; the font list is read on a
+        // thread of its own meanwhile, up to the first text.
         myQQuickView* view = w.controller->view;
         view->sounds()->hold();
-        FirstFrame::after(view, [view, &fonts] {
+        FirstFrame::after(view, [this, &w, view, &fonts] {
+            // Closed before its first frame (the documents may close it when run): the
+            // program is ending, and the work below would only hold it up. A get to the
+            // mouse, for one, runs an event loop, and a new event loop drops the request
+            // to quit that the closing of the last window has posted.
+            if (!w.isVisible())
+                return;
             fonts = std::make_unique<FontWarmup>();
+            serveWindow();
             if (QObject* root = view->rootObject())
                 QMetaObject::invokeMethod(root, "makeScene");
             view->sounds()->release();
             useProgramIcon();
+            if (m_demo)
+                logDemoFirmware(m_window.hid);
         });
         w.showNormal();
         w.controller->view->initUI();
@@ -455,6 +459,24 @@ public:
     }
 
 private:
+    // What only the running window needs.
+    void serveWindow()
+    {
+        Widget& w = m_window;
+        // Key assignment and macro recording see keys pressed anywhere on the desktop.
+        InputCapture::instance().start(false);
+        connectInputCaptureToView(w.controller->view);
+        QObject::connect(notices().get(), &NoticeReceiver::raiseRequested, &w, [&w] {
+            if (!w.isVisible())
+                return;
+            if (w.isMinimized())
+                w.showNormal();
+            w.raise();
+            w.activateWindow();
+        });
+        m_profileChanges.listen();
+    }
+
     VirtualMouse m_virtualMouse;
     // A command line started beside the window takes turns with it, one exchange each.
     DeviceLock m_deviceLock;

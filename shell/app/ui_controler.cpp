@@ -54,7 +54,8 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
     host->setStyleSheet(QStringLiteral("*[%1=\"true\"] { background:transparent; }")
                             .arg(QLatin1String(kHostProperty)));
 
-    view = new myQQuickView(host);
+    const QUrl document = source.isEmpty() ? defaultSource() : source;
+    view = new myQQuickView(host, document);
     view->setObjectName(QStringLiteral("ui_View"));
     // Each press may drag the window once more (compositorMoves).
     view->installEventFilter(this);
@@ -68,7 +69,7 @@ Ui_Controler::Ui_Controler(QWidget* host, Hid_Thread* hid, const QUrl& source)
 
     if (sceneLater)
         view->rootContext()->setContextProperty(QLatin1String(kSceneLaterName), true);
-    view->setSource(source.isEmpty() ? defaultSource() : source);
+    view->setSource(document);
     if (view->status() == QQuickWidget::Error) {
         // The window stays empty; the errors at least reach the debug output.
         for (const QQmlError& e : view->errors())
