@@ -1,6 +1,7 @@
 // The floor for start-up measurements: a bare Qt window holding one QQuickWidget with an
 // empty 1000 x 600 scene, set up the way the configurator sets up its own (high-DPI
-// scaling, software scene graph without OpenGL). Says "first frame" on stderr when first painted.
+// scaling, software scene graph without OpenGL). Says "first frame" on stderr when first painted,
+// with the processor time used by then (ms).
 #include <QApplication>
 #include <QEvent>
 #include <QQmlComponent>
@@ -8,6 +9,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -18,7 +20,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint) {
-            std::fputs("first frame\n", stderr);
+            // With the processor time used so far, as the configurator's probe says it.
+            timespec used{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+            char line[64];
+            std::snprintf(line, sizeof line, "first frame %.2f\n",
+                          used.tv_sec * 1e3 + used.tv_nsec / 1e6);
+            std::fputs(line, stderr);
             std::fflush(stderr);
             watched->removeEventFilter(this);
         }

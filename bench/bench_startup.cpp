@@ -6,7 +6,9 @@
 // window holding one QQuickWidget). Needs a display: run it under xvfb-run, e.g.
 //   xvfb-run -a build/bench/bench_startup [runs [other q7config ...]]
 // Besides the wall time it gives the processor time the process had used by its first
-// frame (all its threads), which a busy machine disturbs far less. Last, it starts the
+// frame (all its threads), which a busy machine disturbs far less; both programs say it with
+// the mark (an older build that does not is looked up after the mark, which counts a few ms
+// of what it did next). Last, it starts the
 // configurator again with every device page and the settings panel opened once and gives
 // its resident memory 1 s after the last one showed.
 // Targets: start-up within 1.2 x the floor, resident memory at most 60 MB, at most 80 MB
@@ -74,9 +76,17 @@ Sample runOnce(const QString& program, const QStringList& args,
     while (t.elapsed() < 30000 && p.state() == QProcess::Running) {
         p.waitForReadyRead(5);
         err += p.readAllStandardError();
-        if (err.contains(mark)) {
+        if (const int at = err.indexOf(mark); at >= 0) {
             s.firstFrameMs = t.nsecsElapsed() / 1e6;
-            s.cpuMs = cpuMs(p.processId());
+            // The figure the mark carries, taken at the mark; a program that says none (an
+            // older build) is looked up now, which also counts what it did since.
+            const int end = err.indexOf('\n', at);
+            bool given = false;
+            if (end > at)
+                s.cpuMs =
+                    err.mid(at + mark.size(), end - at - mark.size()).trimmed().toDouble(&given);
+            if (!given)
+                s.cpuMs = cpuMs(p.processId());
             break;
         }
     }

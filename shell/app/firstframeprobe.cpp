@@ -7,16 +7,23 @@
 #include <QQuickWidget>
 #include <QTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
 
 // Kept out of line, so a profiler can be told to take its figures when the mark is said
-// (valgrind --tool=callgrind --dump-before='*firstFrameMark*').
+// (valgrind --tool=callgrind --dump-before='*firstFrameMark*'). The mark carries the
+// processor time all threads of the process have used up to it, in ms: a reader that looked
+// it up afterwards would count the work that follows the mark too. One write, so a reader
+// never sees the mark without its figure.
 Q_NEVER_INLINE void firstFrameMark(const char* what)
 {
-    std::fputs(what, stderr);
-    std::fputc('\n', stderr);
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s %.2f\n", what, used.tv_sec * 1e3 + used.tv_nsec / 1e6);
+    std::fputs(line, stderr);
     std::fflush(stderr);
 }
 
