@@ -437,12 +437,12 @@ public:
         // thread of its own meanwhile, up to the first text.
         myQQuickView* view = w.controller->view;
         view->sounds()->hold();
-        FirstFrame::after(view, [this, &w, view, &fonts] {
+        FirstFrame::after(view, [this, view, &fonts] {
             // Closed before its first frame (the documents may close it when run): the
             // program is ending, and the work below would only hold it up. A get to the
             // mouse, for one, runs an event loop, and a new event loop drops the request
             // to quit that the closing of the last window has posted.
-            if (!w.isVisible())
+            if (!m_window.isVisible())
                 return;
             fonts = std::make_unique<FontWarmup>();
             serveWindow();

@@ -546,14 +546,18 @@ def _timed_walk(nodes):
         _count("walk", time.monotonic() - began, site)
 
 
+def _children(node):
+    """The children of `node`, none when the bus cannot list them (a node going away)."""
+    try:
+        return list(node)
+    except Exception:
+        return []
+
+
 def _showing_states(node, depth):
     if depth > 60:
         return
-    try:
-        children = list(node)
-    except Exception:
-        return
-    for child in children:
+    for child in _children(node):
         try:
             state = child.getState()
         except Exception:
@@ -570,11 +574,7 @@ def _walk(node, depth=0, showing=False):
     if showing:
         yield from (child for child, _ in _showing_states(node, depth + 1))
         return
-    try:
-        children = list(node)
-    except Exception:
-        return
-    for child in children:
+    for child in _children(node):
         yield from _walk(child, depth + 1)
 
 
