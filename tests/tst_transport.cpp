@@ -775,11 +775,12 @@ private slots:
         Rig rig;
         QThreadPool* pool = QThreadPool::globalInstance();
         const int workers = pool->maxThreadCount();
-        QSemaphore busy, release;
+        QSemaphore busy, release, done;
         for (int i = 0; i < workers; ++i)
-            pool->start([&busy, &release] {
+            pool->start([&busy, &release, &done] {
                 busy.release();
                 release.tryAcquire(1, 5000);
+                done.release();
             });
         QVERIFY(busy.tryAcquire(workers, 5000));
         QVERIFY(rig.hid.acquireTransport());
@@ -789,6 +790,9 @@ private slots:
         release.release(workers);
         QVERIFY(rig.hid.waitForIdle(5000));
         QCOMPARE(rig.backend.count(Transfer::SendFeature), 1);
+        // Every blocker has left the semaphores before they go with this function: one still
+        // waking up in them would use them gone, and could hold its pool thread for good.
+        QVERIFY(done.tryAcquire(workers, 5000));
     }
 
     void waitForIdleIsBounded()
